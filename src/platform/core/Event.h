@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace sky {
+
+struct EventToken {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// A multicast callback. Invoke walks a snapshot, so a handler may unsubscribe
+// itself or others; a handler removed during the walk is not called afterwards.
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    EventToken Subscribe(Handler h) {
+        EventToken t{++nextId_};
+        handlers_.push_back({t.id, std::make_shared<Handler>(std::move(h))});
+        return t;
+    }
+    EventToken operator+=(Handler h) { return Subscribe(std::move(h)); }
+
+    bool Unsubscribe(EventToken& t) {
+        for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
+            if (it->id == t.id) {
+                *it->fn = nullptr;  // a snapshot in flight sees it as gone
+                handlers_.erase(it);
+                t.id = 0;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Invoke(Args... args) const {
+        auto snapshot = handlers_;
+        for (auto& e : snapshot) {
+            if (*e.fn) (*e.fn)(args...);
+        }
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    void Clear() {
+        for (auto& e : handlers_) *e.fn = nullptr;
+        handlers_.clear();
+    }
+    size_t Count() const { return handlers_.size(); }
+
+private:
+    struct Entry {
+        uint64_t id;
+        std::shared_ptr<Handler> fn;
+    };
+    std::vector<Entry> handlers_;
+    uint64_t nextId_ = 0;
+};
+
+}  // namespace sky

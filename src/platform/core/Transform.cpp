@@ -1,0 +1,112 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+namespace sky {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+Transform* Transform::GetChild(int index) const {
+    const auto& c = owner_->children();
+    if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
+    return &c[index]->transform();
+}
+Transform* Transform::Find(std::string_view path) const {
+    GameObject* g = owner_->Find(path);
+    return g ? &g->transform() : nullptr;
+}
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    owner_->SetParent(p ? &p->gameObject() : nullptr, worldPositionStays);
+}
+
+void Transform::Touch() {
+    ++version_;
+    for (GameObject* c : owner_->children()) c->transform().Touch();
+}
+
+void Transform::SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
+void Transform::SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); Touch(); }
+void Transform::SetLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
+
+static Mat4 Trs(const Vec3& p, const Quat& r, const Vec3& s) {
+    Mat4 m = glm::mat4_cast(r);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vec4(p, 1);
+    return m;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 m = Trs(localPosition_, localRotation_, localScale_);
+    for (Transform* p = parent(); p; p = p->parent()) m = Trs(p->localPosition_, p->localRotation_, p->localScale_) * m;
+    return m;
+}
+
+Vec3 Transform::position() const {
+    Transform* p = parent();
+    if (!p) return localPosition_;
+    return p->TransformPoint(localPosition_);
+}
+
+Quat Transform::rotation() const {
+    Quat q = localRotation_;
+    for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    return q;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetPosition(const Vec3& pos) {
+    Transform* p = parent();
+    SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
+}
+
+void Transform::SetRotation(const Quat& q) {
+    Transform* p = parent();
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& pos, const Quat& q) {
+    Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    Touch();
+}
+
+Vec3 Transform::TransformPoint(const Vec3& pt) const { return Vec3(localToWorldMatrix() * Vec4(pt, 1)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& pt) const { return Vec3(worldToLocalMatrix() * Vec4(pt, 1)); }
+Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
+Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocalMatrix() * Vec4(v, 0)); }
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+    Vec3 d = target - position();
+    if (glm::length(d) < 1e-6f) return;
+    SetRotation(math::LookRotation(d, up));
+}
+
+void Transform::Rotate(const Vec3& eulerDeg, Space space) {
+    Quat r = math::Euler(eulerDeg);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * r);
+    else SetRotation(r * rotation());
+}
+
+void Transform::Rotate(const Vec3& axis, float deg, Space space) {
+    Quat r = math::AngleAxis(deg, axis);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * r);
+    else SetRotation(r * rotation());
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+    if (space == Space::Self) SetPosition(position() + TransformDirection(delta));
+    else SetPosition(position() + delta);
+}
+
+}  // namespace sky

@@ -1,0 +1,197 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/WorldSystem.h"
+
+namespace sky {
+
+class World;
+using SceneBuilder = std::function<void(World&)>;
+// An object template: builds a subtree under parent (may be null) and returns its root.
+using Template = std::function<GameObject*(World&, GameObject* parent)>;
+
+// One running game: the scene's objects, the frame driver, time, randomness,
+// routines, delayed calls and the engine systems.
+class World {
+public:
+    explicit World(uint64_t seed = 12345);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world most recently created and still alive (there is one per process in the app).
+    static World* Current();
+
+    Time time;
+    Random random;
+
+    // ---- objects
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    // Deferred to the end of the frame (or after delay scaled seconds); twice is harmless.
+    void Destroy(GameObject* obj, double delay = 0);
+    void Destroy(Component* c);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    // ---- searches (stable hierarchy order: roots in creation order, depth first)
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    GameObject* Find(std::string_view path, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObjectUntil([&](GameObject& g) { return (found = g.GetComponent<T>()) != nullptr; }, includeInactive);
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(
+            [&](GameObject& g) {
+                for (auto* c : g.GetComponents<T>()) out.push_back(c);
+            },
+            includeInactive);
+        return out;
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // ---- scenes
+    // Unloads every object not kept across loads (OnDestroy runs), then builds the scene.
+    void LoadScene(const SceneBuilder& builder, std::string name = "Main");
+    // The same at the end of the current frame.
+    void RequestSceneLoad(SceneBuilder builder, std::string name = "Main");
+    void RequestReloadScene();
+    const std::string& sceneName() const { return sceneName_; }
+    int64_t sceneLoadCount() const { return sceneLoads_; }
+
+    // ---- the frame
+    void Step(double unscaledDt);
+    void SendApplicationPause(bool paused);
+    // Builds inside a scope defer Awake/OnEnable until the outermost scope ends,
+    // so a subtree is complete before any of its components wakes.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& w) : w_(w) { ++w_.constructionDepth_; }
+        ~ConstructionScope() { w_.EndConstruction(); }
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    // ---- messages from physics
+    void SendTriggerEnter(GameObject& target, Collider& other);
+    void SendTriggerStay(GameObject& target, Collider& other);
+    void SendTriggerExit(GameObject& target, Collider& other);
+    void SendCollisionEnter(GameObject& target, const Collision& c);
+
+    // ---- routines and delayed calls
+    RoutineScheduler& routines() { return routines_; }
+    RoutineHandle StartRoutine(Routine r, Component* owner = nullptr) { return routines_.Start(std::move(r), owner); }
+    InvokeToken Invoke(std::function<void()> fn, double delay, Component* owner = nullptr, double repeatRate = -1,
+                       bool unscaled = false);
+    void CancelInvoke(InvokeToken& token);
+    void CancelInvokesOf(const Component* owner);
+    bool IsInvoking(InvokeToken token) const;
+
+    // ---- engine systems
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        s->world = this;
+        systemsByType_[std::type_index(typeid(T))] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Internal, used by GameObject and Component.
+    void OnComponentAttached(Component* c);
+    void OnActiveChanged(const std::vector<GameObject*>& changed);
+    void SetComponentEnabled(Component* c, bool enabled);
+    void OnReparented(GameObject* obj, GameObject* oldParent);
+    void ReleaseObject(GameObject* obj);
+    int64_t updateListSize() const { return static_cast<int64_t>(lists_[0].size()); }
+
+private:
+    void EndConstruction();
+    void Wake(Component* c);
+    void DoEnable(Component* c);
+    void DoDisable(Component* c);
+    void RunStarts();
+    void RunList(int which);
+    void CompactLists();
+    void RunInvokes();
+    void ProcessDestroyQueue();
+    void DestroyNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
+    void UnloadScene();
+    bool ForEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
+    template <class F>
+    void SafeCall(Component* c, const char* hook, F&& f);
+    void Dispatch(GameObject& target, const std::function<void(Component&)>& fn);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_map<const GameObject*, size_t> objectIndex_;
+    std::vector<GameObject*> roots_;
+    int constructionDepth_ = 0;
+    std::vector<Ref<Component>> pendingWake_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Component*> lists_[3];  // update, late update, fixed update
+    bool listsDirty_ = false;
+
+    struct PendingDestroy {
+        Ref<GameObject> obj;
+        Ref<Component> comp;
+        double at = 0;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> delayedDestroys_;
+
+    struct DelayedCall {
+        uint64_t id;
+        Ref<Component> owner;
+        bool hasOwner;
+        double fireAt;
+        double repeat;
+        bool unscaled;
+        std::function<void()> fn;
+    };
+    std::vector<DelayedCall> invokes_;
+    uint64_t nextInvokeId_ = 0;
+
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+
+    std::string sceneName_;
+    SceneBuilder lastBuilder_;
+    SceneBuilder pendingBuilder_;
+    std::string pendingName_;
+    bool sceneLoadPending_ = false;
+    int64_t sceneLoads_ = 0;
+    double fixedAccumulator_ = 0;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace sky

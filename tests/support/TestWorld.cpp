@@ -1,0 +1,44 @@
+#include "support/TestWorld.h"
+
+#include <atomic>
+#include <cmath>
+#include <unistd.h>
+
+#include "platform/EngineSystems.h"
+
+namespace sky::test {
+
+static std::filesystem::path MakeTempDir() {
+    static std::atomic<int> counter{0};
+    auto base = std::filesystem::temp_directory_path() /
+                ("skyhop-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    return base;
+}
+
+TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), frameDt_(frameDt) {
+    Log::SetConsoleEnabled(std::getenv("SKY_TEST_LOG") != nullptr);
+    world_ = std::make_unique<World>(seed);
+    EngineOptions options;
+    options.dataDir = dataDir_.string();
+    options.headless = true;
+    InstallEngineSystems(*world_, options);
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) world_->Step(frameDt_);
+}
+
+void TestWorld::Advance(double seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / frameDt_ - 1e-9));
+    Step(frames);
+}
+
+}  // namespace sky::test

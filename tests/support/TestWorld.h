@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace sky::test {
+
+// A headless world with a fixed frame time, a temporary data directory and log
+// capture. Engine systems are installed as in the app.
+class TestWorld {
+public:
+    explicit TestWorld(double frameDt = 1.0 / 60.0, uint64_t seed = 12345);
+    ~TestWorld();
+
+    World& world() { return *world_; }
+    World* operator->() { return world_.get(); }
+    CaptureSink& log() { return log_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    double frameDt() const { return frameDt_; }
+
+    void Step(int frames = 1);
+    // Steps whole frames until at least `seconds` of unscaled time have passed.
+    void Advance(double seconds);
+    void Load(const SceneBuilder& builder) { world_->LoadScene(builder); }
+
+private:
+    CaptureSink log_;
+    std::filesystem::path dataDir_;
+    double frameDt_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace sky::test
