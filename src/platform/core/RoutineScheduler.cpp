@@ -73,7 +73,13 @@ void RoutineScheduler::Resume(RoutineState& s) {
     --running_;
     s.running = false;
     if (s.handle.done()) s.finished = true;
-    if (s.finished) byId_.erase(s.id);
+    if (!s.finished) return;
+    byId_.erase(s.id);
+    // Whoever waits for this routine goes on in the same frame.
+    for (size_t i = 0; i < list_.size(); ++i) {
+        RoutineState& w = *list_[i];
+        if (!w.finished && !w.running && w.wait.kind == WaitKind::ForRoutine && w.wait.target.id == s.id) Resume(w);
+    }
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {

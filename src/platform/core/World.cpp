@@ -21,8 +21,9 @@ World::World(uint64_t seed) : random(seed), routines_(*this) {
 World::~World() {
     routines_.StopAll();
     // Tear the scene down with its hooks, so OnDisable/OnDestroy see a live world.
-    auto roots = roots_;
-    for (GameObject* r : roots) DestroyNow(r);
+    for (auto& r : roots_) r->dontDestroyOnLoad_ = false;
+    UnloadScene();
+    while (!roots_.empty()) DestroyNow(roots_.back());
     systems_.clear();
     if (g_current == this) g_current = previousCurrent_;
 }
@@ -274,14 +275,21 @@ void World::RunStarts() {
 }
 
 void World::RunList(int which) {
+    // Hot loop: one direct virtual call per listed component. The try block costs
+    // nothing unless a hook throws, and then only that component misses its frame.
     auto& list = lists_[which];
-    for (size_t i = 0; i < list.size(); ++i) {
+    const size_t n = list.size();  // components listed during the loop wait for their Start
+    for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_) continue;
-        switch (which) {
-            case 0: SafeCall(c, "Update", [&] { c->Update(); }); break;
-            case 1: SafeCall(c, "LateUpdate", [&] { c->LateUpdate(); }); break;
-            default: SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
+        try {
+            if (which == 0) c->Update();
+            else if (which == 1) c->LateUpdate();
+            else c->FixedUpdate();
+        } catch (const std::exception& e) {
+            Log::Error(std::string(c->TypeName()) + ": исключение в обновлении: " + e.what());
+        } catch (...) {
+            Log::Error(std::string(c->TypeName()) + ": исключение в обновлении");
         }
     }
 }
@@ -386,7 +394,7 @@ void World::DestroyNow(GameObject* obj) {
     if (GameObject* p = obj->parent_) {
         p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), obj), p->children_.end());
         obj->parent_ = nullptr;
-    } else {
+    } else if (!bulkUnload_) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -472,9 +480,15 @@ void World::RunInvokes() {
 
 void World::UnloadScene() {
     for (auto& s : systems_) s->OnSceneUnloading();
-    auto roots = roots_;
-    for (GameObject* r : roots)
-        if (!r->dontDestroyOnLoad_ && objectIndex_.count(r)) DestroyNow(r);
+    // Roots are dropped from the list in one pass afterwards, not one by one.
+    std::vector<Ref<GameObject>> roots(roots_.begin(), roots_.end());
+    bulkUnload_ = true;
+    for (auto& r : roots)
+        if (GameObject* g = r.Get(); g && !g->dontDestroyOnLoad_ && !g->parent_) DestroyNow(g);
+    bulkUnload_ = false;
+    roots_.clear();
+    for (auto& r : roots)
+        if (GameObject* g = r.Get(); g && !g->parent_) roots_.push_back(g);
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                        [](const PendingDestroy& d) { return !d.obj && !d.comp; }),
                         destroyQueue_.end());

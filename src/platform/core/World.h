@@ -155,6 +155,7 @@ private:
     std::unordered_map<const GameObject*, size_t> objectIndex_;
     std::vector<GameObject*> roots_;
     int constructionDepth_ = 0;
+    bool bulkUnload_ = false;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> lists_[3];  // update, late update, fixed update
