@@ -1,0 +1,12 @@
+#pragma once
+// Seam for the location selection: not built yet, so Instance() stays empty.
+#include "platform/core/Component.h"
+#include "platform/core/SingleInstance.h"
+
+namespace sky {
+class GameLevelsManager : public Component, public SingleInstance<GameLevelsManager> {
+public:
+    void Awake() override { RegisterInstance(); }
+    void ShowStartScreen() {}
+};
+}  // namespace sky
