@@ -102,14 +102,16 @@ fs::path Storage::DefaultDataDir() {
             home = found->pw_dir;
     }
     if (!home.empty()) return fs::path(home) / ".local" / "share" / "skyhop";
-    return fs::current_path() / "skyhop-data";
+    std::error_code ec;
+    return fs::current_path(ec) / "skyhop-data";
 }
 
 bool Storage::EnsureDirectory() const {
     std::error_code ec;
     if (fs::is_directory(dataDir_, ec)) return true;
     fs::create_directories(dataDir_, ec);
-    if (fs::is_directory(dataDir_)) return true;
+    std::error_code again;
+    if (fs::is_directory(dataDir_, again)) return true;
     Log::Error("Storage: не удалось создать папку данных " + dataDir_.string() + ": " +
                (ec ? ec.message() : std::string("путь занят файлом")));
     return false;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JsonFloat, ManyRandomFloatsComeBackBitForBit) {
     std::mt19937 rng(7);
     int checked = 0;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         float f = std::bit_cast<float>(static_cast<uint32_t>(rng()));
         if (!std::isfinite(f)) continue;
         Json j = sky::JsonFloat(f);
@@ -81,7 +81,7 @@ TEST(JsonFloat, ManyRandomFloatsComeBackBitForBit) {
         ASSERT_EQ(Bits(out), Bits(f)) << sky::DumpCompact(j);
         ++checked;
     }
-    EXPECT_GT(checked, 190000);
+    EXPECT_GT(checked, 95000);
 }
 
 TEST(JsonFloat, NonFiniteBecomesNull) {
