@@ -1,12 +1,17 @@
 #include "platform/EngineSystems.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Storage.h"
 
 namespace sky {
 
 void InstallEngineSystems(World& world, const EngineOptions& options) {
-    (void)world;
-    (void)options;
+    world.AddSystem<Storage>(options.dataDir);
+    world.AddSystem<Device>(options.mobile);
+    // Silent until the app plugs its sound device in.
+    world.AddSystem<AudioSystem>();
 }
 
 }  // namespace sky

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include "platform/EngineSystems.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioDevice.h"
+#include "platform/storage/Storage.h"
 
 namespace sky::test {
 
@@ -24,7 +27,14 @@ TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), f
     options.dataDir = dataDir_.string();
     options.headless = true;
     InstallEngineSystems(*world_, options);
+    world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
 }
+
+RecordingAudioDevice& TestWorld::audio() {
+    return dynamic_cast<RecordingAudioDevice&>(world_->GetSystem<AudioSystem>()->device());
+}
+
+Storage& TestWorld::storage() { return *world_->GetSystem<Storage>(); }
 
 TestWorld::~TestWorld() {
     world_.reset();

@@ -6,6 +6,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
+namespace sky {
+class RecordingAudioDevice;
+class Storage;
+}  // namespace sky
+
 namespace sky::test {
 
 // A headless world with a fixed frame time, a temporary data directory and log
@@ -20,6 +25,9 @@ public:
     CaptureSink& log() { return log_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     double frameDt() const { return frameDt_; }
+    // Every request the world's audio made, in order.
+    RecordingAudioDevice& audio();
+    Storage& storage();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.

@@ -1,0 +1,50 @@
+#include "platform/device/Device.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Version.h"
+#include "platform/core/World.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+namespace sky {
+
+std::string Device::appVersion() { return SKY_APP_VERSION; }
+
+std::string Device::platformName() {
+#if defined(__ANDROID__)
+    return "Android";
+#elif defined(__APPLE__)
+#if TARGET_OS_IPHONE
+    return "iOS";
+#else
+    return "macOS";
+#endif
+#elif defined(_WIN32)
+    return "Windows";
+#elif defined(__linux__)
+    return "Linux";
+#else
+    return "Unknown";
+#endif
+}
+
+void Device::RequestSceneReload() {
+    if (!world) {
+        Log::Error("Device: нет мира, перезагрузка сцены невозможна");
+        return;
+    }
+    world->RequestReloadScene();
+}
+
+const char* NetworkReachabilityName(NetworkReachability r) {
+    switch (r) {
+        case NetworkReachability::NotReachable: return "NotReachable";
+        case NetworkReachability::ViaCarrier: return "ViaCarrier";
+        case NetworkReachability::ViaLocalArea: return "ViaLocalArea";
+    }
+    return "NotReachable";
+}
+
+}  // namespace sky
