@@ -25,7 +25,7 @@ public:
     bool recordParameterWrites = false;
     size_t maxRecordedWrites = 4096;  // the oldest go first
 
-    // ---- building
+    // ---- building (the references returned are for chaining in the same statement)
     void AddBool(std::string name, bool value = false);
     void AddFloat(std::string name, float value = 0);
     void AddInteger(std::string name, int value = 0);

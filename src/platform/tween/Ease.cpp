@@ -163,7 +163,7 @@ float EvaluateEase(Ease ease, float t, float amplitude, float period) {
     return t;
 }
 
-float EaseSpec::Evaluate(float t) const {
+float EaseSettings::Evaluate(float t) const {
     if (curve) return curve->EvaluateNormalized(t);
     return EvaluateEase(ease, t, amplitude, period);
 }

@@ -45,7 +45,7 @@ constexpr float kEaseDefault = NAN;
 float EvaluateEase(Ease ease, float t, float amplitude = kEaseDefault, float period = kEaseDefault);
 
 // What a tween eases with: one of the standard eases, or a curve over [first key, last key].
-struct EaseSpec {
+struct EaseSettings {
     Ease ease = Ease::OutQuad;
     float amplitude = kEaseDefault;
     float period = kEaseDefault;

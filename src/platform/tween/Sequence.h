@@ -12,6 +12,8 @@ class World;
 // updates and must not have started themselves; from then on the sequence owns
 // and drives them (their own delay, ease and loops still apply; endless loops
 // become one). Sequences ease linearly unless told otherwise and loop like tweens.
+// Killing a sequence kills its tweens with it, and their on-kill fires too; Kill
+// and IsTweening by target see the sequence's own target, not its tweens'.
 //
 //   Sequence s = Sequence::Create();
 //   s.Append(Tween::Scale(t, 1.2f, 0.1f)).Append(Tween::Scale(t, 1.0f, 0.1f)).SetLoops(-1);

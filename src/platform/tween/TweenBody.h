@@ -29,7 +29,7 @@ public:
     float delay = 0;
     int loops = 1;       // -1: endless
     LoopType loopType = LoopType::Restart;
-    EaseSpec ease;
+    EaseSettings ease;
     bool unscaled = false;
     float timeScale = 1;
     bool relative = false;

@@ -29,7 +29,7 @@ TweenBody* TweenHandle::Body() const {
 TweenHandle& TweenHandle::SetEase(Ease ease) { return SetEase(ease, kEaseDefault, kEaseDefault); }
 
 TweenHandle& TweenHandle::SetEase(Ease ease, float amplitude, float period) {
-    if (auto* b = Body()) b->ease = EaseSpec{ease, amplitude, period, nullptr};
+    if (auto* b = Body()) b->ease = EaseSettings{ease, amplitude, period, nullptr};
     return *this;
 }
 
@@ -37,7 +37,7 @@ TweenHandle& TweenHandle::SetEase(const AnimationCurve& curve) {
     if (auto* b = Body()) {
         if (curve.length() == 0) {
             Log::Warning("Tween: пустая кривая вместо функции сглаживания, взята Linear");
-            b->ease = EaseSpec{Ease::Linear, kEaseDefault, kEaseDefault, nullptr};
+            b->ease = EaseSettings{Ease::Linear, kEaseDefault, kEaseDefault, nullptr};
         } else {
             b->ease.curve = std::make_shared<const AnimationCurve>(curve);
         }

@@ -78,11 +78,11 @@ TEST(Ease, FlashCountDecidesWhereItEnds) {
 }
 
 TEST(Ease, ACurveEasesOverItsOwnTimeRange) {
-    EaseSpec spec;
-    spec.curve = std::make_shared<AnimationCurve>(AnimationCurve::Linear(2, 0, 4, 10));
-    EXPECT_FLOAT_EQ(spec.Evaluate(0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(spec.Evaluate(0.5f), 5.0f);
-    EXPECT_FLOAT_EQ(spec.Evaluate(1.0f), 10.0f);
+    EaseSettings settings;
+    settings.curve = std::make_shared<AnimationCurve>(AnimationCurve::Linear(2, 0, 4, 10));
+    EXPECT_FLOAT_EQ(settings.Evaluate(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(settings.Evaluate(0.5f), 5.0f);
+    EXPECT_FLOAT_EQ(settings.Evaluate(1.0f), 10.0f);
 }
 
 TEST(Ease, NamesCoverEveryEase) {

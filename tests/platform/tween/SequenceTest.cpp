@@ -158,7 +158,9 @@ TEST_F(SequenceTest, KillingASequenceWithCompleteFinishesEveryChildOnce) {
 TEST_F(SequenceTest, AChildWhoseTargetDiesIsSkippedAndTheRestPlaysOn) {
     GameObject* doomed = w->CreateObject("Doomed");
     Sequence s = Sequence::Create();
-    s.Append(Tween::MoveX(doomed->transform(), 5, 0.5f)).Join(Tween::MoveX(t, 1, 0.5f)).Append(Tween::MoveY(t, 1, 0.5f));
+    s.Append(Tween::MoveX(doomed->transform(), 5, 0.5f))
+        .Join(Tween::MoveX(t, 1, 0.5f))
+        .Append(Tween::MoveY(t, 1, 0.5f));
     RunTo(0.25);
     w->Destroy(doomed);
     RunTo(1.0);
