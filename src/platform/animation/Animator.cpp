@@ -91,17 +91,27 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name, Animat
     return nullptr;
 }
 
-void Animator::Record(std::string_view name, std::string value) {
+std::string AnimatorParameterWrite::ValueText() const {
+    switch (type) {
+    case AnimatorParameterType::Bool: return boolValue ? "true" : "false";
+    case AnimatorParameterType::Float: return text::Shortest(floatValue);
+    case AnimatorParameterType::Int: return text::Integer(intValue);
+    case AnimatorParameterType::Trigger: return boolValue ? "set" : "reset";
+    }
+    return {};
+}
+
+void Animator::Record(const Parameter& p) {
     if (!recordParameterWrites) return;
-    if (maxRecordedWrites > 0 && writes_.size() >= maxRecordedWrites)
+    if (writes_.size() >= std::max<size_t>(2, maxRecordedWrites))
         writes_.erase(writes_.begin(), writes_.begin() + static_cast<std::ptrdiff_t>(writes_.size() / 2));
-    writes_.push_back({std::string(name), std::move(value), world().time.frameCount});
+    writes_.push_back({p.name, p.type, p.f, p.i, p.b, world().time.frameCount});
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
     if (auto* p = FindParameter(name, AnimatorParameterType::Bool); p && p->type == AnimatorParameterType::Bool) {
         p->b = value;
-        Record(name, value ? "true" : "false");
+        Record(*p);
     } else if (p) {
         WarnOnce(name, "Animator: параметр \"" + std::string(name) + "\" имеет тип Trigger, а не Bool (" +
                            gameObject().name + ")");
@@ -116,7 +126,7 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetFloat(std::string_view name, float value) {
     if (auto* p = FindParameter(name, AnimatorParameterType::Float)) {
         p->f = value;
-        Record(name, text::Shortest(value));
+        Record(*p);
     }
 }
 
@@ -128,7 +138,7 @@ float Animator::GetFloat(std::string_view name) const {
 void Animator::SetInteger(std::string_view name, int value) {
     if (auto* p = FindParameter(name, AnimatorParameterType::Int)) {
         p->i = value;
-        Record(name, text::Integer(value));
+        Record(*p);
     }
 }
 
@@ -140,14 +150,14 @@ int Animator::GetInteger(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
     if (auto* p = FindParameter(name, AnimatorParameterType::Trigger)) {
         p->b = true;
-        Record(name, "set");
+        Record(*p);
     }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     if (auto* p = FindParameter(name, AnimatorParameterType::Trigger)) {
         p->b = false;
-        Record(name, "reset");
+        Record(*p);
     }
 }
 

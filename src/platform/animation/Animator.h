@@ -22,8 +22,9 @@ class Animator : public Component {
 public:
     float speed = 1;
     std::string entryState;  // empty: the first state added
-    bool recordParameterWrites = false;
-    size_t maxRecordedWrites = 4096;  // the oldest go first
+    // Writes are kept for tests and the inspector; past the limit the older half goes.
+    bool recordParameterWrites = true;
+    size_t maxRecordedWrites = 512;
 
     // ---- building (the references returned are for chaining in the same statement)
     void AddBool(std::string name, bool value = false);
@@ -85,7 +86,7 @@ private:
     }
     void AddParameter(std::string name, AnimatorParameterType type, float f, int i, bool b);
     void WarnOnce(std::string_view key, const std::string& line) const;
-    void Record(std::string_view name, std::string value);
+    void Record(const Parameter& p);
     int FindState(std::string_view name) const;
     bool Holds(const AnimatorCondition& c) const;
     bool Ready(const AnimatorTransition& t) const;

@@ -73,11 +73,18 @@ struct AnimatorTransition {
     }
 };
 
-// One parameter write, kept when an Animator records them (tests read these).
+// One parameter write, as an Animator records it (tests read these). The value is
+// kept raw and turned into text only when asked, so recording costs no formatting.
 struct AnimatorParameterWrite {
     std::string name;
-    std::string value;  // "true"/"false", shortest float text, integer, "set"/"reset" for triggers
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float floatValue = 0;
+    int intValue = 0;
+    bool boolValue = false;  // bools; for triggers true is a set, false a reset
     int64_t frame = 0;
+
+    // "true"/"false", the shortest float text ("2.5"), the integer, "set"/"reset".
+    std::string ValueText() const;
 };
 
 }  // namespace sky

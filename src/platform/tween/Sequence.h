@@ -38,7 +38,7 @@ public:
     Sequence& SetLoops(int loops, LoopType type) { TweenHandle::SetLoops(loops, type); return *this; }
     Sequence& SetLoops(int loops) { TweenHandle::SetLoops(loops); return *this; }
     Sequence& SetTarget(const Ref<Object>& target) { TweenHandle::SetTarget(target); return *this; }
-    Sequence& SetUpdate(bool unscaled) { TweenHandle::SetUpdate(unscaled); return *this; }
+    Sequence& SetUpdate(bool unscaled = true) { TweenHandle::SetUpdate(unscaled); return *this; }
     Sequence& SetDelay(float seconds) { TweenHandle::SetDelay(seconds); return *this; }
 
 private:

@@ -35,7 +35,7 @@ public:
     TweenHandle& SetLoops(int loops, LoopType type);
     TweenHandle& SetLoops(int loops);
     // true: real time, running on while the time scale is 0.
-    TweenHandle& SetUpdate(bool unscaled);
+    TweenHandle& SetUpdate(bool unscaled = true);
     TweenHandle& SetTimeScale(float scale);
     // The end value is added to the start value (set before the tween starts).
     TweenHandle& SetRelative(bool relative = true);

@@ -170,7 +170,6 @@ TEST_F(AnimatorTest, StateSpeedCanFollowAFloatParameter) {
 }
 
 TEST_F(AnimatorTest, WritesAreRecordedWithTheirFrame) {
-    anim->recordParameterWrites = true;
     w.Step(2);
     anim->SetFloat("Speed", 0.25f);
     anim->SetBool("Grounded", false);
@@ -181,14 +180,28 @@ TEST_F(AnimatorTest, WritesAreRecordedWithTheirFrame) {
     const auto& writes = anim->parameterWrites();
     ASSERT_EQ(writes.size(), 5u);
     EXPECT_EQ(writes[0].name, "Speed");
-    EXPECT_EQ(writes[0].value, "0.25");
+    EXPECT_EQ(writes[0].ValueText(), "0.25");
     EXPECT_EQ(writes[0].frame, 2);
-    EXPECT_EQ(writes[1].value, "false");
-    EXPECT_EQ(writes[2].value, "-4");
-    EXPECT_EQ(writes[3].value, "set");
-    EXPECT_EQ(writes[4].value, "reset");
+    EXPECT_EQ(writes[1].ValueText(), "false");
+    EXPECT_EQ(writes[2].ValueText(), "-4");
+    EXPECT_EQ(writes[3].ValueText(), "set");
+    EXPECT_EQ(writes[4].ValueText(), "reset");
+    EXPECT_EQ(writes[2].intValue, -4);
     anim->ClearParameterWrites();
     EXPECT_TRUE(anim->parameterWrites().empty());
+}
+
+TEST_F(AnimatorTest, TheRecordKeepsTheNewestWritesWithinItsLimit) {
+    anim->maxRecordedWrites = 8;
+    for (int i = 0; i < 21; ++i) anim->SetInteger("Combo", i);
+    const auto& writes = anim->parameterWrites();
+    EXPECT_LE(writes.size(), 8u);
+    EXPECT_EQ(writes.back().intValue, 20);
+    for (size_t k = 1; k < writes.size(); ++k) EXPECT_EQ(writes[k].intValue, writes[k - 1].intValue + 1);
+    anim->recordParameterWrites = false;
+    anim->ClearParameterWrites();
+    anim->SetInteger("Combo", 1);
+    EXPECT_TRUE(writes.empty());
 }
 
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
