@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Storage.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace sky {
 
@@ -12,6 +13,7 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     world.AddSystem<Device>(options.mobile);
     // Silent until the app plugs its sound device in.
     world.AddSystem<AudioSystem>();
+    world.AddSystem<TweenSystem>();
 }
 
 }  // namespace sky
