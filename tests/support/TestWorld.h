@@ -6,6 +6,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
+namespace sky {
+class Input;
+class ScriptedInput;
+class UISystem;
+}
+
 namespace sky::test {
 
 // A headless world with a fixed frame time, a temporary data directory and log
@@ -20,6 +26,10 @@ public:
     CaptureSink& log() { return log_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     double frameDt() const { return frameDt_; }
+    Input& input();
+    UISystem& ui();
+    // A script installed as the input's source on first use.
+    ScriptedInput& script();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.
@@ -31,6 +41,7 @@ private:
     std::filesystem::path dataDir_;
     double frameDt_;
     std::unique_ptr<World> world_;
+    std::shared_ptr<ScriptedInput> script_;
 };
 
 }  // namespace sky::test
