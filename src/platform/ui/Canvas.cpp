@@ -25,9 +25,9 @@ float Canvas::scaleFactor() const {
     Vec2 screen = screenSize();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) {
         if (UISystem* ui = world().GetSystem<UISystem>())
-            ui->WarnOnce("Canvas: опорное разрешение " + text::Shortest(referenceResolution.x) + "x" +
-                                   text::Shortest(referenceResolution.y) + " у '" + gameObject().name +
-                                   "' или экран пусты, беру масштаб 1");
+            ui->WarnOnce("Canvas: неверное опорное разрешение " + text::Shortest(referenceResolution.x) + "x" +
+                         text::Shortest(referenceResolution.y) + " или размер экрана " + text::Shortest(screen.x) +
+                         "x" + text::Shortest(screen.y) + " у '" + gameObject().name + "', беру масштаб 1");
         return 1;
     }
     float m = math::Clamp01(matchWidthOrHeight);
