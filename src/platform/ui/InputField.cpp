@@ -68,7 +68,7 @@ void InputField::SetTextWithoutNotify(std::string s) {
 
 void InputField::ActivateInputField() {
     if (!IsInteractable()) {
-        Log::Warning("InputField: '" + gameObject().name + "' не интерактивно, фокус не получено");
+        Log::Warning("InputField: '" + gameObject().name + "' не интерактивно, фокус не получен");
         return;
     }
     if (UISystem* ui = world().GetSystem<UISystem>()) ui->SetSelected(this);

@@ -1,5 +1,6 @@
 #include "platform/ui/Joystick.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
 #include "platform/ui/RectTransform.h"
 
