@@ -58,7 +58,8 @@ public:
     GameObject* Raycast(Vec2 screen) const;
     // Whether the pointer (-1: the mouse) is over a raycast target now.
     bool IsPointerOverUI(int pointerId = kMousePointerId) const;
-    // Whether the pointer was over obj or one of its children at this frame's dispatch.
+    // Whether the pointer was over obj or one of its children when last tested: at its
+    // down and up, and every frame it moves while holding a control (a Selectable).
     bool IsPointerOverObject(int pointerId, const GameObject& obj) const;
     bool IsPointerPressed(int pointerId) const;
 
@@ -130,6 +131,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     mutable std::vector<Canvas*> order_;
     mutable std::vector<std::pair<Canvas*, int>> orderInput_;  // what order_ was sorted from
+    mutable std::vector<std::pair<Canvas*, int>> orderScratch_;
     std::vector<Pointer> pointers_;
     std::vector<Sample> samples_;
     Ref<Selectable> selected_;
