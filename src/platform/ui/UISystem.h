@@ -42,6 +42,14 @@ struct UIDrawItem {
 // app its draw list. The mouse is pointer -1 (left button); each touch is its
 // finger id. While any finger touches the screen the mouse is not used, so a
 // touch the platform also reports as a mouse click acts once.
+//
+// The app, each rendered frame: SetScreenSize when the window changes; then
+// BuildDrawList and draw each item by its graphic's type. An Image fills
+// item.corners (cut by DrawFraction / RadialFill) with its sprite or plain colour
+// in item.color; a Text lays out runs() in item.rect with sizes times
+// item.pixelScale, each run in RunDrawColor(run), aligned by its alignment. Clip
+// to item.clip when item.clipped. Show the on-screen keyboard while
+// IsTextInputActive().
 class UISystem : public WorldSystem {
 public:
     UISystem();
