@@ -78,6 +78,26 @@ TEST_F(AgentTest, SetDestinationGivesAPathInTheSameFrameAndReleasesAStop) {
     EXPECT_GT(glm::length(Pos(a) - start), 2.0f);  // the stop is gone
 }
 
+TEST_F(AgentTest, ChasingATargetSetEveryFrameFollowsItRoundTheWall) {
+    Load(ObstacleSoup());
+    NavMeshAgent* a = Spawn({-10, 0, -16});
+    NavigationSystem& nav = Nav(w.world());
+    // The target walks up the far side of the wall, slower than the agent.
+    for (int frame = 0; frame <= 60 * 14; ++frame) {
+        const float t = std::min(1.0f, static_cast<float>(frame) / (60.0f * 10.0f));
+        const Vec3 target(10, 0, -16 + 32 * t);
+        ASSERT_TRUE(a->SetDestination(target));
+        if (frame % 120 == 0) {
+            std::vector<Vec3> corners;
+            ASSERT_TRUE(nav.CalculatePath(Pos(a), target, corners));
+            EXPECT_NEAR(a->remainingDistance(), PathLength(Pos(a), corners), 0.5f) << "frame " << frame;
+        }
+        w.Step();
+        ASSERT_FALSE(InsideWall(Pos(a), 0.4f));
+    }
+    EXPECT_LT(Horizontal(Pos(a), {10, 0, 16}), 0.1f);
+}
+
 TEST_F(AgentTest, IsStoppedFreezesMovementAndKeepsThePath) {
     Load(ObstacleSoup());
     NavMeshAgent* a = Spawn({-10, 0, 0});

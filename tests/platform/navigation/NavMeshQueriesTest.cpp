@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
+#include "platform/core/Random.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "support/TestWorld.h"
@@ -65,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"BesideTheWall", {9, 2, 0}, 3, true, {9, 0, 0}},
                       SampleCase{"InsideTheBuilding", {0, 0.5f, 0}, 3, false, {}},
                       SampleCase{"NegativeRadius", {20, 0, 20}, -1, false, {}},
+                      SampleCase{"HugeRadius", {1000, 0, 0}, 1e9f, true, {29.5f, 0, 0}},
                       SampleCase{"NotANumber", {std::numeric_limits<float>::quiet_NaN(), 0, 0}, 5, false, {}}),
     [](const ::testing::TestParamInfo<SampleCase>& i) { return i.param.name; });
 
@@ -81,6 +84,24 @@ TEST(NavMeshBake, FloorSealedInsideABuildingIsLeftOut) {
         // The roof is open to the sky and stays either way.
         EXPECT_TRUE(Nav(w.world()).SamplePosition({0, kRoofY, 0}, 0.5f, hit));
     }
+}
+
+TEST(NavMeshBake, ParallelBakeGivesTheSameMeshAsOneThread) {
+    const TriangleSoup soup = RooftopSoup(true);
+    auto bake = [&](int threads) {
+        NavMesh mesh;
+        NavMeshBuildSettings settings;
+        settings.maxThreads = threads;
+        settings.tileSize = 32;  // many tiles on a small scene
+        EXPECT_TRUE(mesh.Bake(soup.vertices, soup.indices, settings).ok);
+        Random random(5);
+        std::vector<Vec3> points(50);
+        for (Vec3& p : points) EXPECT_TRUE(mesh.RandomPoint(random, p));
+        return std::make_tuple(mesh.tileCount(), mesh.polygonCount(), mesh.walkableArea(), points);
+    };
+    const auto single = bake(1);
+    EXPECT_GT(std::get<0>(single), 8);
+    EXPECT_EQ(bake(8), single);
 }
 
 TEST(NavMeshRandomPoint, PointsLieOnTheGroundOrTheRoofInProportionToArea) {

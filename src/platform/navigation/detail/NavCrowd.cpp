@@ -21,6 +21,7 @@ constexpr int kMaxCorners = 64;
 constexpr float kArriveDistance = 0.05f;  // arrival with a stopping distance of zero
 constexpr float kTurnSpeedSqr = 0.01f;    // below 0.1 m/s the heading stays
 constexpr float kTeleportDistance = 1e-3f;
+constexpr float kNudgeDistance = 1.0f;  // destination moves shorter than this skip the search
 
 Vec3 PlacementExtents(const NavMeshAgent& a) {
     const float side = std::max(a.radius * 2.0f, 1.0f);
@@ -196,6 +197,7 @@ bool NavCrowd::Plan(NavMeshAgent& a, const Vec3& target) {
     const dtPolyRef endRef = m.Nearest(target, snapExtents_, end);
     const dtPolyRef startRef = ag->corridor.getFirstPoly();
     if (!endRef || !startRef) return false;
+    if (Nudge(a, *ag, end)) return true;
     std::array<dtPolyRef, kMaxPathPolys> path;
     int count = 0;
     const dtStatus status =
@@ -227,6 +229,25 @@ bool NavCrowd::Plan(NavMeshAgent& a, const Vec3& target) {
     return true;
 }
 
+// A destination that only slid a little (a chased target, set every frame) moves the end
+// of the corridor along the surface instead of searching the whole path again.
+bool NavCrowd::Nudge(NavMeshAgent& a, dtCrowdAgent& ag, const Vec3& end) {
+    if (!a.hasPath_ || a.arrived_ || a.pathStatus_ != NavMeshPathStatus::PathComplete ||
+        ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.corridor.getLastPoly() != ag.targetRef ||
+        glm::length(end - a.destination_) > kNudgeDistance)
+        return false;
+    const NavMeshImpl& m = mesh_.impl();
+    // When the surface walk falls short (a wall in between), the full search below resets
+    // the corridor anyway.
+    if (!ag.corridor.moveTargetPosition(&end.x, m.query.get(), &m.filter) ||
+        dtVdist2D(ag.corridor.getTarget(), &end.x) > 0.01f)
+        return false;
+    ag.targetRef = ag.corridor.getLastPoly();
+    dtVcopy(ag.targetPos, ag.corridor.getTarget());
+    a.destination_ = end;
+    return true;
+}
+
 bool NavCrowd::SetDestination(NavMeshAgent& a, const Vec3& target) {
     if (!Plan(a, target)) return false;
     if (a.isStopped_) {
@@ -244,7 +265,7 @@ void NavCrowd::ResetPath(NavMeshAgent& a) {
 bool NavCrowd::Warp(NavMeshAgent& a, const Vec3& position) {
     Vec3 onMesh;
     if (!crowd_ || !mesh_.impl().Nearest(position, PlacementExtents(a), onMesh)) {
-        Log::Warning("NavMeshAgent: Warp \"" + a.gameObject().name + "\" мимо навигационной сетки");
+        Log::Warning("NavMeshAgent: Warp для \"" + a.gameObject().name + "\" вне навигационной сетки");
         return false;
     }
     Remove(a);

@@ -53,6 +53,7 @@ public:
 private:
     bool Place(NavMeshAgent& agent, const Vec3& position, bool warn);
     bool Plan(NavMeshAgent& agent, const Vec3& target);
+    bool Nudge(NavMeshAgent& agent, dtCrowdAgent& ag, const Vec3& end);
     void Remove(NavMeshAgent& agent);
     void Rebuild(int capacity);
     void WarnOffMesh(NavMeshAgent& agent);
