@@ -10,8 +10,8 @@ enum class NavMeshPartition {
 };
 
 // How the walkable surface is voxelised and which agent it is carved for. The defaults
-// bake a 600 m city with 150 m towers in about 2.5 s on one core; tiles bake in parallel,
-// so a few cores bring it well under a second.
+// bake a 600 m city with 150 m towers in 2.5-3 s on one core; tiles bake in parallel, so
+// four cores bring it under a second and fifteen to about 0.35 s.
 struct NavMeshBuildSettings {
     float cellSize = 0.25f;    // horizontal voxel, m: half the agent radius keeps the erosion exact
     float cellHeight = 0.2f;   // vertical voxel, m: half the climb so 0.4 m steps stay climbable
