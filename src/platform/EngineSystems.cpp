@@ -5,6 +5,8 @@
 #include "platform/device/Device.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UISystem.h"
 
 namespace sky {
 
@@ -14,6 +16,10 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     // Silent until the app plugs its sound device in.
     world.AddSystem<AudioSystem>();
     world.AddSystem<TweenSystem>();
+    Input& input = world.AddSystem<Input>();
+    input.SetTouchSupported(options.mobile);
+    input.SetMousePresent(!options.mobile);
+    world.AddSystem<UISystem>();
 }
 
 }  // namespace sky

@@ -8,6 +8,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/storage/Storage.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/UISystem.h"
 
 namespace sky::test {
 
@@ -40,6 +43,16 @@ TestWorld::~TestWorld() {
     world_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
+}
+
+Input& TestWorld::input() { return *world_->GetSystem<Input>(); }
+UISystem& TestWorld::ui() { return *world_->GetSystem<UISystem>(); }
+ScriptedInput& TestWorld::script() {
+    if (!script_) {
+        script_ = std::make_shared<ScriptedInput>();
+        input().SetSource(script_);
+    }
+    return *script_;
 }
 
 void TestWorld::Step(int frames) {

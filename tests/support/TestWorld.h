@@ -9,6 +9,9 @@
 namespace sky {
 class RecordingAudioDevice;
 class Storage;
+class Input;
+class ScriptedInput;
+class UISystem;
 }  // namespace sky
 
 namespace sky::test {
@@ -28,6 +31,10 @@ public:
     // Every request the world's audio made, in order.
     RecordingAudioDevice& audio();
     Storage& storage();
+    Input& input();
+    UISystem& ui();
+    // A script installed as the input's source on first use.
+    ScriptedInput& script();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.
@@ -39,6 +46,7 @@ private:
     std::filesystem::path dataDir_;
     double frameDt_;
     std::unique_ptr<World> world_;
+    std::shared_ptr<ScriptedInput> script_;
 };
 
 }  // namespace sky::test
