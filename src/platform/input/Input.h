@@ -37,6 +37,13 @@ namespace sky {
 // - InputString holds the text typed since the previous frame, with '\b' for
 //   backspace and '\n' for return, as the feeder passes them to TypeText.
 //
+// Feeding from the app's event loop: key down/up -> SetKey(lower-cased key name);
+// text input -> TypeText, plus "\b" for each backspace key down (repeats
+// included) and "\n" for return; mouse motion -> SetMousePosition(x, height - y);
+// wheel -> AddWheel; finger down/motion/up -> BeginTouch/MoveTouch/EndTouch with
+// pixel positions flipped the same way, skipping the mouse events the platform
+// synthesises from touches; focus lost -> ReleaseAll.
+//
 // Game code may use the static Get* accessors, which read the current world's
 // Input; code holding a world uses the instance methods.
 class Input : public WorldSystem {

@@ -17,10 +17,12 @@ Vec2 UIFrame::ToScreen(Vec2 local) const {
 }
 
 bool UIFrame::ToLocal(Vec2 screen, Vec2& local) const {
-    float det = toScreen[0][0] * toScreen[1][1] - toScreen[1][0] * toScreen[0][1];
+    // The map is affine: undo the translation, then the 2x2 linear part.
+    float a = toScreen[0][0], b = toScreen[0][1], c = toScreen[1][0], d = toScreen[1][1];
+    float det = a * d - c * b;
     if (std::fabs(det) < 1e-12f) return false;
-    glm::vec3 p = glm::inverse(toScreen) * glm::vec3(screen, 1.0f);
-    local = {p.x, p.y};
+    Vec2 p = screen - Vec2(toScreen[2][0], toScreen[2][1]);
+    local = {(d * p.x - c * p.y) / det, (a * p.y - b * p.x) / det};
     return true;
 }
 
@@ -55,6 +57,19 @@ float UIFrame::PixelScale() const { return glm::length(Vec2(toScreen[0][0], toSc
 
 namespace uilayout {
 
+namespace {
+// Layout types are final, so their recorded type name finds them without a
+// dynamic_cast (or typeid, which compares names with strcmp) per component:
+// layout runs for every element each time a drawer or a pointer asks.
+template <class T>
+T* FindExact(const GameObject& g) {
+    constexpr std::string_view name = sky::TypeName<T>();
+    for (const auto& c : g.components())
+        if (c->TypeName() == name) return static_cast<T*>(c.get());
+    return nullptr;
+}
+}  // namespace
+
 Vec2 ScreenSizeOf(const GameObject& obj) {
     if (const UISystem* ui = obj.world().GetSystem<UISystem>()) return ui->screenSize();
     return {kDefaultScreenWidth, kDefaultScreenHeight};
@@ -63,7 +78,7 @@ Vec2 ScreenSizeOf(const GameObject& obj) {
 Canvas* RootCanvasOf(const GameObject& obj) {
     Canvas* found = nullptr;
     for (const GameObject* g = &obj; g; g = g->parent())
-        if (Canvas* c = g->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = FindExact<Canvas>(*g)) found = c;
     return found;
 }
 
@@ -75,7 +90,7 @@ UIFrame CanvasFrame(Vec2 screenSize, float scaleFactor) {
 }
 
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& obj) {
-    return ChildFrame(parent, obj.GetComponent<RectTransform>(), obj.transform());
+    return ChildFrame(parent, FindExact<RectTransform>(obj), obj.transform());
 }
 
 UIFrame ChildFrame(const UIFrame& parent, const RectTransform* rt, const Transform& t) {
@@ -87,9 +102,14 @@ UIFrame ChildFrame(const UIFrame& parent, const RectTransform* rt, const Transfo
     Vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
 
     Vec3 s = t.localScale();
-    // The images of the local axes: exact for rotations about z, a flat projection otherwise.
-    Vec3 ax = t.localRotation() * Vec3(1, 0, 0) * s.x;
-    Vec3 ay = t.localRotation() * Vec3(0, 1, 0) * s.y;
+    const Quat& q = t.localRotation();
+    // The images of the local axes: exact for rotations about z, a flat projection
+    // otherwise. Most elements are not rotated at all.
+    Vec3 ax(s.x, 0, 0), ay(0, s.y, 0);
+    if (q.w != 1.0f) {
+        ax = q * Vec3(1, 0, 0) * s.x;
+        ay = q * Vec3(0, 1, 0) * s.y;
+    }
     glm::mat3 local(ax.x, ax.y, 0, ay.x, ay.y, 0, pivotPos.x, pivotPos.y, 1);
 
     UIFrame f;
@@ -113,7 +133,7 @@ UIFrame FrameOf(const GameObject& obj) {
 UIGroupState GroupStateOf(const GameObject& obj) {
     UIGroupState s;
     for (const GameObject* g = &obj; g; g = g->parent()) {
-        const CanvasGroup* cg = g->GetComponent<CanvasGroup>();
+        const CanvasGroup* cg = FindExact<CanvasGroup>(*g);
         if (!cg || !cg->enabled()) continue;
         s.alpha *= cg->alpha;
         s.interactable = s.interactable && cg->interactable;

@@ -94,7 +94,8 @@ void UISystem::UnregisterCanvas(Canvas* c) {
 
 const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
     // Sorting needs hierarchy positions, so it only runs when the set or a sort order changed.
-    std::vector<std::pair<Canvas*, int>> input;
+    std::vector<std::pair<Canvas*, int>>& input = orderScratch_;
+    input.clear();
     for (const auto& r : canvases_) {
         Canvas* c = r.Get();
         if (c && c->isActiveAndEnabled() && c->isRootCanvas()) input.emplace_back(c, c->sortOrder);
@@ -130,19 +131,25 @@ void UISystem::WalkObject(GameObject& g, const WalkNode& parent, bool isRoot, Vi
     CanvasGroup* group = nullptr;
     bool masks = false;
     GameObject* viewport = parent.pendingViewport;
+    // Those types are final: their recorded names identify them cheaply.
+    static constexpr std::string_view kRectTransform = TypeName<RectTransform>();
+    static constexpr std::string_view kCanvasGroup = TypeName<CanvasGroup>();
+    static constexpr std::string_view kRectMask = TypeName<RectMask>();
+    static constexpr std::string_view kCanvas = TypeName<Canvas>();
+    static constexpr std::string_view kScrollRect = TypeName<ScrollRect>();
     for (const auto& comp : g.components()) {
         Component* c = comp.get();
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(RectTransform)) {
+        const std::string_view type = c->TypeName();
+        if (type == kRectTransform) {
             rt = static_cast<RectTransform*>(c);
-        } else if (type == typeid(CanvasGroup)) {
+        } else if (type == kCanvasGroup) {
             group = static_cast<CanvasGroup*>(c);
-        } else if (type == typeid(RectMask)) {
+        } else if (type == kRectMask) {
             masks = masks || c->enabled();
-        } else if (type == typeid(Canvas)) {
+        } else if (type == kCanvas) {
             // A switched-off nested canvas hides its subtree.
             if (!isRoot && !c->enabled()) return;
-        } else if (type == typeid(ScrollRect)) {
+        } else if (type == kScrollRect) {
             if (c->enabled()) {
                 RectTransform* view = static_cast<ScrollRect*>(c)->viewRect();
                 viewport = view ? &view->gameObject() : nullptr;
@@ -345,8 +352,15 @@ void UISystem::Process(const Sample& s) {
     Pointer& p = PointerFor(s.id);
     p.seenFrame = world->time.frameCount;
     p.position = s.position;
-    // Only pointers that do something need to know what lies under them.
-    if (s.down || s.up || p.pressed) p.hitObject = Raycast(s.position);
+    // Only pointers that do something need to know what lies under them: downs and
+    // ups, and a held pointer whose control shows whether the pointer is still on it.
+    // Dragging a joystick or a touch area needs no hit test every frame.
+    bool holdsControl = false;
+    if (p.pressed && s.delta != Vec2(0)) {
+        GameObject* press = p.pressObject.Get();
+        holdsControl = press && press->GetComponent<Selectable>();
+    }
+    if (s.down || s.up || holdsControl) p.hitObject = Raycast(s.position);
     if (s.down) {
         if (p.pressed) {
             PointerEvent stale = MakeEvent(p, s);

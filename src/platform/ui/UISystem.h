@@ -42,6 +42,14 @@ struct UIDrawItem {
 // app its draw list. The mouse is pointer -1 (left button); each touch is its
 // finger id. While any finger touches the screen the mouse is not used, so a
 // touch the platform also reports as a mouse click acts once.
+//
+// The app, each rendered frame: SetScreenSize when the window changes; then
+// BuildDrawList and draw each item by its graphic's type. An Image fills
+// item.corners (cut by DrawFraction / RadialFill) with its sprite or plain colour
+// in item.color; a Text lays out runs() in item.rect with sizes times
+// item.pixelScale, each run in RunDrawColor(run), aligned by its alignment. Clip
+// to item.clip when item.clipped. Show the on-screen keyboard while
+// IsTextInputActive().
 class UISystem : public WorldSystem {
 public:
     UISystem();
@@ -58,7 +66,8 @@ public:
     GameObject* Raycast(Vec2 screen) const;
     // Whether the pointer (-1: the mouse) is over a raycast target now.
     bool IsPointerOverUI(int pointerId = kMousePointerId) const;
-    // Whether the pointer was over obj or one of its children at this frame's dispatch.
+    // Whether the pointer was over obj or one of its children when last tested: at its
+    // down and up, and every frame it moves while holding a control (a Selectable).
     bool IsPointerOverObject(int pointerId, const GameObject& obj) const;
     bool IsPointerPressed(int pointerId) const;
 
@@ -130,6 +139,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     mutable std::vector<Canvas*> order_;
     mutable std::vector<std::pair<Canvas*, int>> orderInput_;  // what order_ was sorted from
+    mutable std::vector<std::pair<Canvas*, int>> orderScratch_;
     std::vector<Pointer> pointers_;
     std::vector<Sample> samples_;
     Ref<Selectable> selected_;

@@ -7,11 +7,16 @@
 namespace sky {
 namespace {
 
-struct FieldScene : test::UiTestScene {
+// Declared before the scene so it outlives the world: the field ends its edit
+// (and reports it) while the world tears down.
+struct FieldRecord {
+    std::vector<std::string> changes, ends;
+};
+
+struct FieldScene : FieldRecord, test::UiTestScene {
     InputField* field = nullptr;
     Text* label = nullptr;
     Text* placeholder = nullptr;
-    std::vector<std::string> changes, ends;
 
     FieldScene() {
         GameObject* g = Element("Name Field", nullptr, {0, 0}, {500, 80});
