@@ -3,11 +3,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SingleInstance.h"
 
 namespace sky {
-class StartShopManager : public Component {
+class StartShopManager : public Component, public SingleInstance<StartShopManager> {
 public:
     Ref<GameObject> startShopUI;
     Event<> OnCharacterSelectionComplete;
+    void Awake() override { RegisterInstance(); }
+    void InitializeShop() {
+        if (startShopUI) startShopUI->SetActive(true);
+    }
 };
 }  // namespace sky

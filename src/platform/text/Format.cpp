@@ -69,6 +69,13 @@ std::string Fixed(double value, int decimals) {
     return out;
 }
 
+std::string FixedFloat(float value, int decimals) {
+    if (!std::isfinite(value)) return Fixed(static_cast<double>(value), decimals);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));
+    return Fixed(std::strtod(buf, nullptr), decimals);
+}
+
 template <class F>
 static std::string ShortestImpl(F value) {
     if (std::isnan(value)) return "NaN";
@@ -112,6 +119,22 @@ std::string Grouped(int64_t value) {
     std::string s = std::to_string(value < 0 ? -value : value);
     for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
     return value < 0 ? "-" + s : s;
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;
+    }
+    if (text.empty()) return false;
+    float v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace sky::text

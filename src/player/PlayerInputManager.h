@@ -1,0 +1,14 @@
+#pragma once
+// Placeholder until the player input lands: the control switch the HUD calls.
+#include "platform/core/Component.h"
+#include "platform/core/SingleInstance.h"
+
+namespace sky {
+class PlayerInputManager : public Component, public SingleInstance<PlayerInputManager> {
+public:
+    void Awake() override { RegisterInstance(); }
+    void EnablePlayerControls() { areControlsEnabled = true; }
+    void DisablePlayerControls() { areControlsEnabled = false; }
+    bool areControlsEnabled = true;
+};
+}  // namespace sky
