@@ -40,7 +40,7 @@ std::string Fixed(double value, int decimals) {
         while (i >= 0 && kept[i] == '9') kept[i--] = '0';
         if (i >= 0) kept[i]++;
         else {
-            kept.insert(kept.begin(), '1');
+            kept = "1" + kept;
             ++pointPos;
         }
     } else if (keep == 0 && !digits.empty() && digits[0] >= '5') {
@@ -58,14 +58,14 @@ std::string Fixed(double value, int decimals) {
         intPart = kept.substr(0, intDigits);
         fracPart = kept.substr(intDigits);
     }
-    while (fracPart.size() < static_cast<size_t>(decimals)) fracPart.insert(fracPart.begin(), '0');
+    if (fracPart.size() < static_cast<size_t>(decimals)) fracPart = std::string(decimals - fracPart.size(), '0') + fracPart;
     if (fracPart.size() > static_cast<size_t>(decimals)) fracPart = fracPart.substr(fracPart.size() - decimals);
     size_t nz = intPart.find_first_not_of('0');
     intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
     std::string out = intPart;
     if (decimals > 0) out += "." + fracPart;
     bool allZero = out.find_first_not_of("0.") == std::string::npos;
-    if (negative && !allZero) out.insert(out.begin(), '-');
+    if (negative && !allZero) out = "-" + out;
     return out;
 }
 
@@ -101,7 +101,7 @@ std::string Shortest(double value) { return ShortestImpl(value); }
 
 std::string Padded(int64_t value, int digits) {
     std::string s = std::to_string(value < 0 ? -value : value);
-    while (static_cast<int>(s.size()) < digits) s.insert(s.begin(), '0');
+    if (static_cast<int>(s.size()) < digits) s = std::string(static_cast<size_t>(digits) - s.size(), '0') + s;
     return value < 0 ? "-" + s : s;
 }
 
