@@ -1,12 +1,13 @@
 #include "platform/EngineSystems.h"
 
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace sky {
 
 void InstallEngineSystems(World& world, const EngineOptions& options) {
-    (void)world;
     (void)options;
+    world.AddSystem<PhysicsSystem>();
 }
 
 }  // namespace sky
