@@ -49,6 +49,9 @@ PhysicsWorld::PhysicsWorld(PhysicsSystem& owner) : owner_(owner) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // New pairs are found once per step, not every time a controller moves: pairs only
+    // matter to the simulation, and triggers and queries ask the tree directly.
+    broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
@@ -218,10 +221,20 @@ void PhysicsWorld::FlushPending() {
     graveyard_.clear();
 }
 
-void PhysicsWorld::SyncAll() {
+void PhysicsWorld::SyncAll(bool everything) {
     FlushPending();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].live) SyncCollider(static_cast<int>(i), false);
+    // Thousands of static colliders: transforms, isTrigger and layers are checked every
+    // step, the shape fields of those that did not move a quarter at a time.
+    const size_t phase = pollPhase_++ % kStaticPollPhases;
+    movers_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderSlot& s = colliders_[i];
+        if (!s.live) continue;
+        const bool moving = s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller;
+        SyncCollider(static_cast<int>(i), false, everything || moving || i % kStaticPollPhases == phase);
+        if (s.object && (s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller))
+            movers_.push_back(static_cast<int>(i));
+    }
     for (size_t b = 0; b < bodies_.size(); ++b)
         if (bodies_[b].live) SyncBody(static_cast<int>(b));
     RebuildDirtyBodies();
@@ -241,17 +254,18 @@ std::pair<OwnerKind, int> PhysicsWorld::ResolveOwner(Collider& c) const {
     return {OwnerKind::None, -1};
 }
 
-void PhysicsWorld::SyncCollider(int idx, bool force) {
+void PhysicsWorld::SyncCollider(int idx, bool force, bool checkShape) {
     ColliderSlot& s = colliders_[idx];
     Collider* c = s.collider.Get();
     if (!c) return;
-    const Transform& t = c->transform();
+    const Transform& t = c->gameObject().transform();
     const uint64_t version = t.version();
     const bool moved = force || !s.placed || version != s.version;
-    const ColliderShapeDesc d = c->ShapeDesc();
     const bool trigger = c->type() != ColliderType::Controller && c->isTrigger;
     const int rawLayer = c->gameObject().layer;
     const int layer = SafeLayer(rawLayer);
+    if (!moved && !checkShape && trigger == s.trigger && layer == s.layer) return;
+    const ColliderShapeDesc d = moved || checkShape ? c->ShapeDesc() : s.desc;
 
     bool shapeChanged = !SameDesc(d, s.desc) || (!s.shape && !s.shapeFailed);
     bool structural = shapeChanged || trigger != s.trigger || layer != s.layer || !s.placed;
@@ -369,7 +383,9 @@ void PhysicsWorld::Attach(int idx) {
     int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    if (moving) o->setActivationState(DISABLE_DEACTIVATION);
+    // Static objects sleep: Bullet then leaves their boxes (and its broadphase tree) alone
+    // every step; we refresh a box ourselves when its collider moves.
+    o->setActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     o->setUserIndex(idx);
     o->setUserIndex2(-1);
     o->setFriction(kFriction);
