@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -39,7 +40,12 @@ enum class OwnerKind : uint8_t { None, Body, Controller };
 constexpr uint64_t kBodyKey = 1ull << 62;
 constexpr uint64_t kControllerKey = 2ull << 62;
 
+constexpr float kFriction = 0.6f;
+
 bool SameDesc(const ColliderShapeDesc& a, const ColliderShapeDesc& b);
+inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+inline int SafeLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
 struct MeshStorage {
     std::vector<btScalar> vertices;  // scaled, x y z per vertex
