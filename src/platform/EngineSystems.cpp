@@ -1,5 +1,6 @@
 #include "platform/EngineSystems.h"
 
+#include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -22,6 +23,8 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     input.SetMousePresent(!options.mobile);
     world.AddSystem<UISystem>();
     world.AddSystem<NavigationSystem>();
+    // The simulated network until a device build plugs a real one in.
+    world.AddSystem<AdsSystem>();
 }
 
 }  // namespace sky
