@@ -1,5 +1,6 @@
 #include "platform/EngineSystems.h"
 
+#include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -26,6 +27,9 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     world.AddSystem<PhysicsSystem>();
     // The navigation mesh is baked at every scene load from the static colliders.
     world.AddSystem<NavigationSystem>().geometrySource = CollectStaticTriangles;
+    world.AddSystem<NavigationSystem>();
+    // The simulated network until a device build plugs a real one in.
+    world.AddSystem<AdsSystem>();
 }
 
 }  // namespace sky

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "platform/EngineSystems.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/ads/ScriptedAdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/storage/Storage.h"
@@ -31,6 +33,7 @@ TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), f
     options.headless = true;
     InstallEngineSystems(*world_, options);
     world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
+    world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
 }
 
 RecordingAudioDevice& TestWorld::audio() {
@@ -38,6 +41,8 @@ RecordingAudioDevice& TestWorld::audio() {
 }
 
 Storage& TestWorld::storage() { return *world_->GetSystem<Storage>(); }
+
+ScriptedAdsSdk& TestWorld::ads() { return dynamic_cast<ScriptedAdsSdk&>(world_->GetSystem<AdsSystem>()->sdk()); }
 
 TestWorld::~TestWorld() {
     world_.reset();

@@ -8,6 +8,7 @@
 
 namespace sky {
 class RecordingAudioDevice;
+class ScriptedAdsSdk;
 class Storage;
 class Input;
 class ScriptedInput;
@@ -35,6 +36,8 @@ public:
     UISystem& ui();
     // A script installed as the input's source on first use.
     ScriptedInput& script();
+    // The world's ads SDK: a scripted one, installed at construction.
+    ScriptedAdsSdk& ads();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.
