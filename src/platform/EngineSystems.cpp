@@ -27,7 +27,6 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     world.AddSystem<PhysicsSystem>();
     // The navigation mesh is baked at every scene load from the static colliders.
     world.AddSystem<NavigationSystem>().geometrySource = CollectStaticTriangles;
-    world.AddSystem<NavigationSystem>();
     // The simulated network until a device build plugs a real one in.
     world.AddSystem<AdsSystem>();
 }
