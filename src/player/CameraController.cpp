@@ -40,9 +40,7 @@ float Normalise360(float deg) {
 
 }  // namespace
 
-void CameraController::Awake() {
-    if (!RegisterInstance()) return;
-}
+void CameraController::Awake() { RegisterInstance(); }
 
 void CameraController::OnDestroy() { ReleaseInstance(); }
 
