@@ -11,5 +11,10 @@ public:
     void DisablePlayerControls() { areControlsEnabled = false; }
     void ResetJoystickAndCamera() {}
     bool areControlsEnabled = true;
+    float cameraYaw = 0;
+    float cameraPitch = 20;
+    bool isCameraControlDisabled = false;
+    void DisableCameraControls() { isCameraControlDisabled = true; }
+    void EnableCameraControls() { isCameraControlDisabled = false; }
 };
 }  // namespace sky
