@@ -7,6 +7,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace sky {
 
@@ -20,6 +21,7 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     input.SetTouchSupported(options.mobile);
     input.SetMousePresent(!options.mobile);
     world.AddSystem<UISystem>();
+    world.AddSystem<PhysicsSystem>();
 }
 
 }  // namespace sky
