@@ -14,7 +14,9 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     if (!ps || !isActiveAndEnabled()) {
         if (!warnedInactive_) {
             warnedInactive_ = true;
-            Log::Error("CharacterController: Move вызван у неактивного контроллера \"" + gameObject().name + "\"");
+            Log::Error(std::string("CharacterController: Move вызван у ") +
+                       (ps ? "неактивного контроллера" : "контроллера в мире без физики") + " \"" +
+                       gameObject().name + "\"");
         }
         return CollisionFlags::None;
     }

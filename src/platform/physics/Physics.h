@@ -4,18 +4,22 @@
 // Pieces
 //   BoxCollider, SphereCollider, CapsuleCollider, MeshCollider: shapes on game objects.
 //     They follow the transform's world position, rotation and lossy scale, and take
-//     part while active and enabled; isTrigger and enabled may change at any time.
+//     part while active and enabled (SetEnabled(false) or deactivating the object
+//     takes them out at once). isTrigger may change at any time.
 //   Rigidbody: a simulated body made of the colliders on its object and below it.
-//   CharacterController: an upright capsule moved by Move(delta) (collide-and-slide).
+//     Angular velocity is in radians per second. A mesh on a body acts as its hull.
+//   CharacterController: an upright capsule moved by Move(delta) (see its header).
 //   Layers: 32 named layers; masks are bit sets of layers (Layers::GetMask("Default")).
 //   PhysicsSystem: the world's physics, world.GetSystem<PhysicsSystem>(); Physics below
 //     offers the same through World::Current().
 //
 // Time
-//   Each fixed step pushes transform changes to the physics world, advances it by one
-//   step of fixedDeltaTime, writes dynamic bodies back to their transforms, then sends
-//   the messages. Queries between steps see colliders as of the last step, plus
-//   colliders enabled since (SyncTransforms pushes everything at once).
+//   Each fixed step pushes changes to the physics world, advances it by one step of
+//   fixedDeltaTime, writes dynamic bodies back to their transforms, then sends the
+//   messages. Transforms, isTrigger and layers are read every step; the shape fields
+//   (size, radius, height, center...) of a static collider that has not moved are
+//   read within four steps. Queries between steps see the world as of the last step,
+//   plus colliders enabled since; SyncTransforms() pushes everything at once.
 //
 // Messages (after each fixed step, in a fixed order: exits, enters, stays, then
 // collision enters; pairs sorted by collider creation order)
@@ -25,16 +29,19 @@
 //   or a collider below it): a static trigger never reports a static collider or
 //   another static trigger. Trigger-trigger pairs follow the same rule.
 //   OnCollisionEnter(collision) when two solid colliders start touching and one of
-//   them is a dynamic body (kinematic and static colliders do not collide with each
-//   other).
+//   them is a dynamic body (kinematic, static and controller colliders do not collide
+//   with each other). Collision::relativeVelocity is the receiver's velocity minus the
+//   other's, both from before the step.
 //   Each message goes to both colliders' objects and to the object of the Rigidbody or
 //   CharacterController that a child collider belongs to. Inactive objects get none.
 //   A collider that is disabled, deactivated or destroyed sends OnTriggerExit to the
-//   other side at once; one teleported away sends it at the next step.
+//   other side at once; one teleported away sends it at the next step. Unloading a
+//   scene sends no exits.
 //   The layer collision matrix (IgnoreLayerCollision) and IgnoreCollision(a, b) stop
-//   both contacts and trigger messages. Between rigid bodies made of several colliders
-//   the solid contact test is per body: ignoring any one pair of their colliders, or
-//   their layers, ignores solid contact between the two bodies.
+//   both contacts and trigger messages, and controllers pass through what they ignore.
+//   Between rigid bodies made of several colliders the solid contact test is per
+//   body: ignoring any one pair of their colliders, or their layers, ignores solid
+//   contact between the two bodies. A body with detectCollisions off meets nothing.
 //
 // Queries (layer mask and trigger choice on each; UseGlobal means queriesHitTriggers,
 // which is true by default; the default mask skips the "Ignore Raycast" layer)
@@ -43,11 +50,12 @@
 //   A ray or sphere cast that starts inside (or overlapping) a collider does not hit
 //   that collider; it still hits the colliders beyond. Mesh colliders are two-sided
 //   surfaces without an inside: a ray from within a closed mesh hits its faces.
+//   RaycastHit::transform() is the hit collider's own transform; rigidbody() its body.
 //   Results come in the same order every run: distance, then collider creation order.
 //
-// Units: metres, seconds, kilograms; angular velocity in radians per second; angles
-// of the controller in degrees. Determinism: the same scene stepped the same way gives
-// bit-identical results; nothing depends on pointer order or the clock.
+// Units: metres, seconds, kilograms; angular velocity in radians per second; the
+// controller's slope limit in degrees. Determinism: the same scene stepped the same
+// way gives bit-identical results; nothing depends on pointer order or the clock.
 #include <vector>
 
 #include "platform/core/Ray.h"

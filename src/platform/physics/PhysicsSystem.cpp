@@ -35,7 +35,7 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) { imp
 bool PhysicsSystem::GetIgnoreCollision(const Collider& a, const Collider& b) const {
     return impl_->IsIgnored(a.colliderId(), b.colliderId());
 }
-void PhysicsSystem::SyncTransforms() { impl_->SyncAll(); }
+void PhysicsSystem::SyncTransforms() { impl_->SyncAll(true); }
 
 bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                             uint32_t layerMask, QueryTriggerInteraction q) {

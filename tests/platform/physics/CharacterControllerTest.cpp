@@ -82,6 +82,7 @@ struct SlopeCase {
     float degrees;
     bool climbs;
 };
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.degrees << " degrees"; }
 
 class CharacterControllerSlope : public ::testing::TestWithParam<SlopeCase> {};
 
@@ -111,6 +112,7 @@ struct StepCase {
     float height;
     bool climbs;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.height << " m"; }
 
 class CharacterControllerStep : public ::testing::TestWithParam<StepCase> {};
 

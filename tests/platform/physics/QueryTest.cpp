@@ -29,6 +29,7 @@ struct MaskCase {
     int triggerLayer;
     const char* expect;  // nullptr: no hit
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class RayMasks : public ::testing::TestWithParam<MaskCase> {};
 
@@ -195,8 +196,10 @@ TEST(Queries, BadInputIsLoggedAndFindsNothing) {
     EXPECT_TRUE(s.w.log().Contains(LogLevel::Warning, "MeshCollider: отброшено треугольников"));
     EXPECT_EQ(mc->mesh()->indices.size(), 3u);
     MakeBox(s.w.world(), "Flat", Vec3(0, 5, 0), Vec3(-1, 1, 1));
-    s.w.Step();
+    s.w->CreateObject("Hollow")->AddComponent<MeshCollider>();
+    s.w.Step(6);
     EXPECT_TRUE(s.w.log().Contains(LogLevel::Error, "BoxCollider: размер"));
+    EXPECT_EQ(s.w.log().Count("MeshCollider: меш не задан"), 1);
 }
 
 }  // namespace

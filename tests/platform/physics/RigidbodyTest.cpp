@@ -85,6 +85,7 @@ struct ForceCase {
     ForceMode mode;
     float expectedSpeed;  // after one 0.02 s step, 10 units pushed on 2 kg
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << static_cast<int>(c.mode); }
 
 class RigidbodyForces : public ::testing::TestWithParam<ForceCase> {};
 

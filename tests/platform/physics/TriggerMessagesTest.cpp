@@ -48,6 +48,7 @@ struct LeaveCase {
     std::function<void(World&, GameObject&)> leave;
     bool atOnce;  // exit already before the next step
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerLeaving : public ::testing::TestWithParam<LeaveCase> {};
 

@@ -59,8 +59,9 @@ void PhysicsWorld::CollectTriggerPairs(std::vector<TriggerPair>& out) {
         TriggerTest test(*this, B.body.get(), false, kBodyKey | B.id, out);
         world_->contactTest(B.body.get(), test);
     }
-    for (auto& s : colliders_) {
-        if (!s.live || !s.object || (s.ownerKind == OwnerKind::None && s.type != ColliderType::Controller)) continue;
+    for (int i : movers_) {
+        const ColliderSlot& s = colliders_[i];
+        if (!s.live || !s.object) continue;
         if (s.memberBody >= 0 && !bodies_[s.memberBody].detect) continue;
         TriggerTest test(*this, s.object.get(), s.trigger, s.ownerKey, out);
         world_->contactTest(s.object.get(), test);
@@ -128,6 +129,7 @@ void PhysicsWorld::CollectContacts(std::vector<ContactRecord>& out) {
 
 GameObject* PhysicsWorld::OwnerObject(int idx) const {
     const ColliderSlot& s = colliders_[idx];
+    if (s.owner < 0) return nullptr;
     if (s.ownerKind == OwnerKind::Body) {
         Rigidbody* rb = bodies_[s.owner].rb.Get();
         return rb ? &rb->gameObject() : nullptr;

@@ -102,6 +102,7 @@ public:
         bool grounded = false;  // stands on a walkable surface
         float groundHeight = 0;  // of that surface
         bool stuck = false;     // a sweep could not start: overlapping something
+        int wall = -1;          // the first collider that cut the sideways motion short
         std::array<Touch, 8> touches{};
         int touchCount = 0;
     };
@@ -128,7 +129,16 @@ public:
             const bool blocked = Side(plain, horiz);
             // Blocked on the ground: try again raised by the step offset, and keep that
             // only if it got further and ended on walkable ground no higher than a step.
-            if (blocked && wasGrounded && vert <= 0 && stepOffset_ > 0) {
+            // A step refused by this wall right here would be refused again: a character
+            // pressing into a wall retries only once it has slid a little way along it.
+            bool tryStep = blocked && wasGrounded && vert <= 0 && stepOffset_ > 0;
+            ColliderSlot& me = w_.colliders_[self_];
+            if (tryStep && plain.wall == me.refusedStep &&
+                (start - me.refusedAt).length2() < 0.25f * radius_ * radius_)
+                tryStep = false;
+            if (tryStep) {
+                me.refusedStep = plain.wall;
+                me.refusedAt = start;
                 const float ground = start.y() - halfSegment_ - radius_;
                 State up = s;
                 const float raised = Vertical(up, stepOffset_);
@@ -140,6 +150,7 @@ public:
                         (up.pos - start).dot(dir) > (plain.pos - start).dot(dir) + 1e-4f) {
                         s = up;
                         stepped = true;
+                        me.refusedStep = -1;
                     }
                 }
             }
@@ -257,6 +268,7 @@ private:
             }
             btVector3 plane = h.normal;
             if (!climbable) {
+                if (!blocked) s.wall = h.slot;
                 blocked = true;
                 const btVector3 flat(h.normal.x(), 0, h.normal.z());
                 if (flat.length2() > 1e-6f) plane = flat.normalized();
@@ -363,7 +375,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vec3&
     t.SetPosition(t.position() + delta);
     ColliderSlot& after = colliders_[idx];
     after.version = t.version();
-    after.object->setWorldTransform(WorldPose(idx));
+    after.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), s.pos));
     world_->updateSingleAabb(after.object.get());
 
     cc.flags_ = static_cast<CollisionFlags>(s.flags);

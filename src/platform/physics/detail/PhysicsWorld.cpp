@@ -12,13 +12,6 @@
 namespace sky::detail {
 namespace {
 
-constexpr float kFriction = 0.6f;
-
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
-
-int SafeLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
-
 Mat4 LocalTrs(const Transform& t) {
     Mat4 m = glm::mat4_cast(t.localRotation());
     m[0] *= t.localScale().x;
@@ -49,6 +42,9 @@ PhysicsWorld::PhysicsWorld(PhysicsSystem& owner) : owner_(owner) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // New pairs are found once per step, not every time a controller moves: pairs only
+    // matter to the simulation, and triggers and queries ask the tree directly.
+    broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
@@ -113,8 +109,11 @@ void PhysicsWorld::Unregister(Collider& c) {
         for (size_t i = 0; i < colliders_.size(); ++i) {
             ColliderSlot& o = colliders_[i];
             if (o.live && o.ownerKind == OwnerKind::Controller && o.owner == idx) {
+                // Placed again, as static colliders, at the next flush.
+                Detach(static_cast<int>(i));
                 o.ownerKind = OwnerKind::None;
                 o.owner = -1;
+                o.ownerKey = 0;
                 pendingColliders_.push_back(static_cast<int>(i));
             }
         }
@@ -218,10 +217,20 @@ void PhysicsWorld::FlushPending() {
     graveyard_.clear();
 }
 
-void PhysicsWorld::SyncAll() {
+void PhysicsWorld::SyncAll(bool everything) {
     FlushPending();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].live) SyncCollider(static_cast<int>(i), false);
+    // Thousands of static colliders: transforms, isTrigger and layers are checked every
+    // step, the shape fields of those that did not move a quarter at a time.
+    const size_t phase = pollPhase_++ % kStaticPollPhases;
+    movers_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderSlot& s = colliders_[i];
+        if (!s.live) continue;
+        const bool moving = s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller;
+        SyncCollider(static_cast<int>(i), false, everything || moving || i % kStaticPollPhases == phase);
+        if (s.object && (s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller))
+            movers_.push_back(static_cast<int>(i));
+    }
     for (size_t b = 0; b < bodies_.size(); ++b)
         if (bodies_[b].live) SyncBody(static_cast<int>(b));
     RebuildDirtyBodies();
@@ -241,20 +250,22 @@ std::pair<OwnerKind, int> PhysicsWorld::ResolveOwner(Collider& c) const {
     return {OwnerKind::None, -1};
 }
 
-void PhysicsWorld::SyncCollider(int idx, bool force) {
+void PhysicsWorld::SyncCollider(int idx, bool force, bool checkShape) {
     ColliderSlot& s = colliders_[idx];
     Collider* c = s.collider.Get();
     if (!c) return;
-    const Transform& t = c->transform();
+    const Transform& t = c->gameObject().transform();
     const uint64_t version = t.version();
-    const bool moved = force || !s.placed || version != s.version;
-    const ColliderShapeDesc d = c->ShapeDesc();
+    const bool unplaced = !s.placed && !s.shapeFailed;  // bad input waits for its fields to change
+    const bool moved = force || unplaced || version != s.version;
     const bool trigger = c->type() != ColliderType::Controller && c->isTrigger;
     const int rawLayer = c->gameObject().layer;
     const int layer = SafeLayer(rawLayer);
+    if (!moved && !checkShape && trigger == s.trigger && layer == s.layer) return;
+    const ColliderShapeDesc d = moved || checkShape ? c->ShapeDesc() : s.desc;
 
     bool shapeChanged = !SameDesc(d, s.desc) || (!s.shape && !s.shapeFailed);
-    bool structural = shapeChanged || trigger != s.trigger || layer != s.layer || !s.placed;
+    bool structural = shapeChanged || trigger != s.trigger || layer != s.layer || unplaced;
     OwnerKind kind = s.ownerKind;
     int owner = s.owner;
     Vec3 scale = s.scale;
@@ -305,28 +316,28 @@ void PhysicsWorld::SyncBody(int b) {
     if (!rb) return;
     B.drag = rb->drag;
     B.angularDrag = rb->angularDrag;
+    if (B.body && !B.dirty && rb->transform().version() != B.version) ApplyPose(b);
     if (!SameBits(rb->mass, B.mass) || rb->isKinematic != B.kinematic || rb->useGravity != B.gravity ||
         rb->detectCollisions != B.detect || rb->constraints != B.constraints ||
-        SafeLayer(rb->gameObject().layer) != B.layer) {
+        SafeLayer(rb->gameObject().layer) != B.layer)
         MarkDirty(b);
-        return;
-    }
-    const uint64_t version = rb->transform().version();
-    if (version == B.version || !B.body || B.dirty) return;
-    btTransform pose(ToBt(rb->transform().rotation()), ToBt(rb->transform().position()));
-    if (B.kinematic) {
-        // The step turns the move into the body's velocity, so it pushes what it meets.
-        B.motion->setWorldTransform(pose);
-        B.body->setWorldTransform(pose);
-    } else {
-        B.body->setWorldTransform(pose);
+}
+
+void PhysicsWorld::ApplyPose(int b) {
+    BodySlot& B = bodies_[b];
+    const Transform& t = B.rb->transform();
+    const btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
+    B.motion->setWorldTransform(pose);
+    B.body->setWorldTransform(pose);
+    // A kinematic body keeps its previous pose here: the step turns the move into its
+    // velocity, so it pushes what it meets. A dynamic one is teleported.
+    if (!B.kinematic) {
         B.body->setInterpolationWorldTransform(pose);
-        B.motion->setWorldTransform(pose);
         B.body->activate(true);
     }
-    world_->updateSingleAabb(B.body.get());
+    if (B.inWorld) world_->updateSingleAabb(B.body.get());
     B.written = pose;
-    B.version = version;
+    B.version = t.version();
 }
 
 // ---------------------------------------------------------------- placement
@@ -369,7 +380,9 @@ void PhysicsWorld::Attach(int idx) {
     int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    if (moving) o->setActivationState(DISABLE_DEACTIVATION);
+    // Static objects sleep: Bullet then leaves their boxes (and its broadphase tree) alone
+    // every step; we refresh a box ourselves when its collider moves.
+    o->setActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     o->setUserIndex(idx);
     o->setUserIndex2(-1);
     o->setFriction(kFriction);
@@ -444,318 +457,6 @@ void PhysicsWorld::RefilterLayers() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].live && colliders_[i].placed && (layers & (1u << colliders_[i].layer)))
             Readd(static_cast<int>(i));
-}
-
-// ---------------------------------------------------------------- bodies
-
-void PhysicsWorld::MarkDirty(int b) {
-    bodies_[b].dirty = true;
-    dirtyBodies_.push_back(b);
-}
-
-void PhysicsWorld::RebuildDirtyBodies() {
-    if (dirtyBodies_.empty()) return;
-    std::vector<int> dirty;
-    dirty.swap(dirtyBodies_);
-    std::sort(dirty.begin(), dirty.end());
-    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
-    for (int b : dirty)
-        if (bodies_[b].live && bodies_[b].dirty) RebuildBody(b);
-}
-
-void PhysicsWorld::RebuildBody(int b) {
-    BodySlot& B = bodies_[b];
-    Rigidbody* rb = B.rb.Get();
-    if (!rb) return;
-    if (B.inWorld) {
-        world_->removeRigidBody(B.body.get());
-        B.inWorld = false;
-    }
-    B.dirty = false;
-    B.mass = rb->mass;
-    B.drag = rb->drag;
-    B.angularDrag = rb->angularDrag;
-    B.kinematic = rb->isKinematic;
-    B.gravity = rb->useGravity;
-    B.detect = rb->detectCollisions;
-    B.constraints = rb->constraints;
-    B.layer = SafeLayer(rb->gameObject().layer);
-
-    std::sort(B.children.begin(), B.children.end(),
-              [this](int x, int y) { return colliders_[x].id < colliders_[y].id; });
-    std::unique_ptr<btCompoundShape> old = std::move(B.compound);
-    btCollisionShape* shape;
-    if (!B.children.empty()) {
-        B.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(B.children.size()));
-        for (size_t k = 0; k < B.children.size(); ++k) {
-            ColliderSlot& s = colliders_[B.children[k]];
-            s.childIndex = static_cast<int>(k);
-            s.relPose = RelativePose(B.children[k]);
-            B.compound->addChildShape(s.relPose, s.shape.get());
-        }
-        shape = B.compound.get();
-    } else {
-        if (!B.placeholder) B.placeholder = std::make_unique<btSphereShape>(0.05f);
-        shape = B.placeholder.get();
-    }
-
-    const Transform& t = rb->transform();
-    btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
-    float mass = rb->mass;
-    if (!B.kinematic && !(mass > 0) ) {
-        Log::Warning("Rigidbody: масса должна быть положительной (" + std::to_string(mass) + "), используется 1e-7");
-        mass = 1e-7f;
-    }
-    if (!B.body) {
-        B.motion = std::make_unique<btDefaultMotionState>(pose);
-        btRigidBody::btRigidBodyConstructionInfo info(B.kinematic ? 0 : mass, B.motion.get(), shape);
-        B.body = std::make_unique<btRigidBody>(info);
-        B.body->setLinearVelocity(ToBt(rb->velocity_));
-        B.body->setAngularVelocity(ToBt(rb->angularVelocity_));
-        B.body->setUserIndex(-1);
-        B.body->setUserIndex2(b);
-        B.written = pose;
-    } else {
-        B.body->setCollisionShape(shape);
-    }
-    btRigidBody& body = *B.body;
-    int flags = body.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (B.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (B.kinematic) {
-        body.setMassProps(0, btVector3(0, 0, 0));
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body.setCollisionFlags(flags);
-        body.setActivationState(DISABLE_DEACTIVATION);
-    } else {
-        btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(mass, inertia);
-        body.setMassProps(mass, inertia);
-        body.setCollisionFlags(flags);
-        body.forceActivationState(ACTIVE_TAG);
-        body.activate(true);
-    }
-    body.updateInertiaTensor();
-    auto axis = [&](RigidbodyConstraints c) { return HasConstraint(B.constraints, c) ? 0.0f : 1.0f; };
-    body.setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),
-                                   axis(RigidbodyConstraints::FreezePositionY),
-                                   axis(RigidbodyConstraints::FreezePositionZ)));
-    body.setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX),
-                                    axis(RigidbodyConstraints::FreezeRotationY),
-                                    axis(RigidbodyConstraints::FreezeRotationZ)));
-    body.setDamping(0, 0);  // drag is applied by Step in its own form
-    body.setFriction(kFriction);
-    if (B.gravity) body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    else body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    world_->addRigidBody(&body);
-    if (!B.gravity) body.setGravity(btVector3(0, 0, 0));
-    B.inWorld = true;
-    B.version = t.version();
-    old.reset();
-    for (int idx : B.satellites) UpdatePose(idx);
-}
-
-// ---------------------------------------------------------------- the step
-
-void PhysicsWorld::Step(float dt) {
-    SyncAll();
-    for (auto& B : bodies_) {
-        if (!B.live || !B.inWorld || B.kinematic) continue;
-        btRigidBody& body = *B.body;
-        B.preVelocity = body.getLinearVelocity();
-        if (!body.isActive()) continue;
-        if (B.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + B.drag * dt));
-        if (B.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() / (1 + B.angularDrag * dt));
-    }
-    if (dt > 0) world_->stepSimulation(dt, 0, dt);
-    WriteBack();
-    SendMessages();
-}
-
-void PhysicsWorld::WriteBack() {
-    for (auto& B : bodies_) {
-        if (!B.live || !B.inWorld || B.kinematic) continue;
-        const btTransform& t = B.body->getWorldTransform();
-        if (t == B.written) continue;
-        Rigidbody* rb = B.rb.Get();
-        if (!rb) continue;
-        rb->transform().SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
-        B.written = t;
-        B.version = rb->transform().version();
-        // Its colliders moved with it; that is not a teleport.
-        for (int idx : B.children)
-            if (Collider* c = colliders_[idx].collider.Get()) colliders_[idx].version = c->transform().version();
-        for (int idx : B.satellites) {
-            if (Collider* c = colliders_[idx].collider.Get()) colliders_[idx].version = c->transform().version();
-            UpdatePose(idx);
-        }
-    }
-}
-
-// ---------------------------------------------------------------- settings
-
-void PhysicsWorld::SetGravity(const Vec3& g) {
-    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
-        Log::Error("Physics: недопустимая гравитация");
-        return;
-    }
-    world_->setGravity(ToBt(g));
-    for (auto& B : bodies_)
-        if (B.live && B.body && !B.gravity) B.body->setGravity(btVector3(0, 0, 0));
-}
-
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) {
-        Log::Error("Physics: IgnoreLayerCollision с недопустимым слоем " + std::to_string(a) + ", " +
-                   std::to_string(b));
-        return;
-    }
-    if (ignore) {
-        layerCollide_[a] &= ~(1u << b);
-        layerCollide_[b] &= ~(1u << a);
-    } else {
-        layerCollide_[a] |= 1u << b;
-        layerCollide_[b] |= 1u << a;
-    }
-    refilterLayers_ |= (1u << a) | (1u << b);
-}
-
-bool PhysicsWorld::LayersCollide(int a, int b) const {
-    if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) return false;
-    return (layerCollide_[a] & (1u << b)) != 0;
-}
-
-void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
-    if (&a == &b) return;
-    auto key = std::minmax(a.id_, b.id_);
-    std::pair<uint64_t, uint64_t> k(key.first, key.second);
-    if (ignore) {
-        if (!ignored_.insert(k).second) return;
-        ++ignoreCounts_[a.id_];
-        ++ignoreCounts_[b.id_];
-    } else {
-        if (!ignored_.erase(k)) return;
-        for (uint64_t id : {a.id_, b.id_})
-            if (auto it = ignoreCounts_.find(id); it != ignoreCounts_.end() && --it->second <= 0) ignoreCounts_.erase(it);
-    }
-    // Pairs Bullet already holds must be judged again.
-    if (a.slot_ >= 0 && colliders_[a.slot_].placed) Readd(a.slot_);
-    if (b.slot_ >= 0 && colliders_[b.slot_].placed) Readd(b.slot_);
-}
-
-bool PhysicsWorld::IsIgnored(uint64_t idA, uint64_t idB) const {
-    if (ignoreCounts_.empty()) return false;
-    auto key = std::minmax(idA, idB);
-    return ignored_.count({key.first, key.second}) != 0;
-}
-
-// ---------------------------------------------------------------- filters
-
-int PhysicsWorld::Resolve(const btCollisionObject* o, int childIndex) const {
-    if (!o) return -1;
-    const int b = o->getUserIndex2();
-    if (b >= 0) {
-        if (b >= static_cast<int>(bodies_.size())) return -1;
-        const BodySlot& B = bodies_[b];
-        if (childIndex >= 0 && childIndex < static_cast<int>(B.children.size())) return B.children[childIndex];
-        if (B.children.size() == 1) return B.children[0];
-        return -1;
-    }
-    const int i = o->getUserIndex();
-    if (i < 0 || i >= static_cast<int>(colliders_.size()) || !colliders_[i].live) return -1;
-    return i;
-}
-
-int PhysicsWorld::ResolveRayShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) const {
-    int child = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
-    return Resolve(o, child);
-}
-
-bool PhysicsWorld::ColliderPairAllowed(int a, int b) const {
-    const ColliderSlot& A = colliders_[a];
-    const ColliderSlot& B = colliders_[b];
-    if (A.ownerKey && A.ownerKey == B.ownerKey) return false;
-    if (!LayersCollide(A.layer, B.layer)) return false;
-    return !IsIgnored(A.id, B.id);
-}
-
-bool PhysicsWorld::SolidPairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-    if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
-    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-    const int ba = a->getUserIndex2(), bb = b->getUserIndex2();
-    if (ba >= 0 && (ba == bb || !bodies_[ba].detect)) return false;
-    if (bb >= 0 && !bodies_[bb].detect) return false;
-    auto each = [&](const btCollisionObject* o, int body, auto&& fn) {
-        if (body >= 0) {
-            for (int c : bodies_[body].children)
-                if (!fn(c)) return false;
-            return true;
-        }
-        int i = o->getUserIndex();
-        return i < 0 || fn(i);
-    };
-    return each(a, ba, [&](int ca) { return each(b, bb, [&](int cb) { return ColliderPairAllowed(ca, cb); }); });
-}
-
-bool PhysicsWorld::QueryColliderPasses(int slot, const QueryFilter& f) const {
-    const ColliderSlot& s = colliders_[slot];
-    if (!s.live || (s.trigger && !f.triggers)) return false;
-    if (s.memberBody >= 0 && !bodies_[s.memberBody].detect) return false;
-    return (f.layerMask & (1u << s.layer)) != 0;
-}
-
-bool PhysicsWorld::QueryCandidate(const btCollisionObject* o, const QueryFilter& f) const {
-    const int b = o->getUserIndex2();
-    if (b >= 0) {
-        const BodySlot& B = bodies_[b];
-        if (!B.live || !B.detect) return false;
-        for (int c : B.children)
-            if (QueryColliderPasses(c, f)) return true;
-        return false;
-    }
-    const int i = o->getUserIndex();
-    if (i < 0 || i >= static_cast<int>(colliders_.size()) || !colliders_[i].placed) return false;
-    return QueryColliderPasses(i, f);
-}
-
-bool PhysicsWorld::ObstacleCollider(int self, int slot) const {
-    const ColliderSlot& s = colliders_[slot];
-    if (!s.live || s.trigger || slot == self) return false;
-    if (s.memberBody >= 0 && !bodies_[s.memberBody].detect) return false;
-    return ColliderPairAllowed(self, slot);  // also skips the controller's own child colliders
-}
-
-bool PhysicsWorld::ObstacleCandidate(int self, const btCollisionObject* o) const {
-    if (o == colliders_[self].object.get() || !o->hasContactResponse()) return false;
-    const int b = o->getUserIndex2();
-    if (b >= 0) {
-        const BodySlot& B = bodies_[b];
-        if (!B.detect) return false;
-        for (int c : B.children)
-            if (ObstacleCollider(self, c)) return true;
-        return false;
-    }
-    const int i = o->getUserIndex();
-    if (i < 0 || i >= static_cast<int>(colliders_.size()) || !colliders_[i].placed) return false;
-    return ObstacleCollider(self, i);
-}
-
-bool PhysicsWorld::TriggerCandidate(const btCollisionObject* self, bool selfIsTrigger, uint64_t selfOwner,
-                                    const btCollisionObject* other) const {
-    if (other == self) return false;
-    const int b = other->getUserIndex2();
-    if (b >= 0) {
-        const BodySlot& B = bodies_[b];
-        if (!selfIsTrigger || !B.detect || B.children.empty()) return false;
-        return !(selfOwner && selfOwner == (kBodyKey | B.id));
-    }
-    const int i = other->getUserIndex();
-    if (i < 0 || i >= static_cast<int>(colliders_.size())) return false;
-    const ColliderSlot& s = colliders_[i];
-    if (!s.live || !s.placed || (!selfIsTrigger && !s.trigger)) return false;
-    if (selfOwner && s.ownerKey == selfOwner) return false;
-    return s.memberBody < 0 || bodies_[s.memberBody].detect;
 }
 
 }  // namespace sky::detail

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -32,13 +33,19 @@ inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 // Gap pushed back from a surface after a sweep stops at it, so the next sweep starts
 // clear of the 1 mm band in which Bullet reports contact.
 constexpr float kBackoff = 0.002f;
+constexpr int kStaticPollPhases = 4;
 
 enum class OwnerKind : uint8_t { None, Body, Controller };
 // Owner keys: colliders with the same non-zero key move as one and never meet each other.
 constexpr uint64_t kBodyKey = 1ull << 62;
 constexpr uint64_t kControllerKey = 2ull << 62;
 
+constexpr float kFriction = 0.6f;
+
 bool SameDesc(const ColliderShapeDesc& a, const ColliderShapeDesc& b);
+inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+inline int SafeLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
 struct MeshStorage {
     std::vector<btScalar> vertices;  // scaled, x y z per vertex
@@ -47,18 +54,19 @@ struct MeshStorage {
 };
 
 struct ColliderSlot {
+    // Read for every collider every step: kept together at the front.
     Ref<Collider> collider;
-    uint64_t id = 0;
+    uint64_t version = 0;
+    int layer = 0;
     bool live = false;
     bool placed = false;  // has its Bullet representation
-    bool needsRecover = false;  // controllers: push out of overlaps before the next move
+    bool trigger = false;
     ColliderType type = ColliderType::Box;
+    OwnerKind ownerKind = OwnerKind::None;
+    bool needsRecover = false;  // controllers: push out of overlaps before the next move
+    uint64_t id = 0;
     ColliderShapeDesc desc;
     Vec3 scale{1};
-    int layer = 0;
-    bool trigger = false;
-    uint64_t version = 0;
-    OwnerKind ownerKind = OwnerKind::None;
     int owner = -1;         // body slot, or the collider slot of the owning controller
     uint64_t ownerKey = 0;  // equal for colliders that move as one (never collide with each other)
     int memberBody = -1;    // body whose children or satellites list holds this slot
@@ -71,6 +79,8 @@ struct ColliderSlot {
     std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin
     std::unique_ptr<btCollisionObject> object;  // standalone object (static, trigger, controller)
     float sweepRadius = 0, halfSegment = 0;     // controllers
+    int refusedStep = -1;                       // controllers: the wall a step attempt last failed at,
+    btVector3 refusedAt{0, 0, 0};               // and where
 };
 
 struct BodySlot {
@@ -136,7 +146,9 @@ public:
     // ---- stepping
     void Step(float dt);
     void FlushPending();
-    void SyncAll();
+    // Pushes transform and field changes to Bullet. The shape fields of static colliders
+    // that did not move are read every kStaticPollPhases-th step only, unless `everything`.
+    void SyncAll(bool everything = false);
     void SetUnloading(bool unloading) { unloading_ = unloading; }
 
     // ---- settings
@@ -181,8 +193,9 @@ private:
     // Slots and their Bullet representation (PhysicsWorld.cpp)
     int AllocCollider();
     void ReleaseCollider(int idx);
-    void SyncCollider(int idx, bool force);
+    void SyncCollider(int idx, bool force, bool checkShape = true);
     void SyncBody(int b);
+    void ApplyPose(int b);  // the body's transform to Bullet
     std::pair<OwnerKind, int> ResolveOwner(Collider& c) const;
     void Detach(int idx);
     void Attach(int idx);
@@ -221,6 +234,8 @@ private:
     std::vector<int> freeColliders_;
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodies_;
+    std::vector<int> movers_;  // standalone objects that move with a body or controller, from SyncAll
+    uint64_t pollPhase_ = 0;
     std::vector<int> pendingColliders_;
     std::vector<int> pendingBodies_;
     std::vector<int> dirtyBodies_;
