@@ -1,5 +1,6 @@
 #pragma once
-// Placeholder until the audio manager lands: what the ads service calls while an advertisement shows.
+// Placeholder until audio and settings land: what the ads service and the save file use.
+// Not placed in any scene yet.
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
@@ -10,5 +11,13 @@ public:
     void Awake() override { RegisterInstance(true); }
     void PauseAllAudio() { isAudioPaused = true; }
     void ResumeAllAudio() { isAudioPaused = false; }
+    float GetMusicVolume() const { return music_; }
+    float GetSFXVolume() const { return sfx_; }
+    void SetMusicVolume(float v) { music_ = v; }
+    void SetSFXVolume(float v) { sfx_ = v; }
+
+private:
+    float music_ = 1;
+    float sfx_ = 1;
 };
 }  // namespace sky
