@@ -33,7 +33,7 @@ App::~App() = default;
 bool App::quitRequested() const { return quit_ || g_interrupted; }
 
 bool App::OpenDisplay() {
-    const bool wantsPixels = !options_.screenshotPath.empty() || options_.benchmarkFrames > 0;
+    const bool wantsPixels = !options_.screenshotPath.empty() || options_.benchmarkFrames.has_value();
     Window::Options wo;
     wo.width = options_.width;
     wo.height = options_.height;
@@ -88,7 +88,10 @@ void App::Frame(double dt) {
     ++framesRun_;
     Draw();
     if (renderer_ && !options_.screenshotPath.empty() && !screenshotTaken_) {
-        bool due = options_.screenshotAt ? world_->time.unscaledTime + 1e-9 >= *options_.screenshotAt : Finished();
+        // Without --at: the last frame, and a run with no end stops after its first.
+        const bool unbounded = !options_.frames && !options_.seconds;
+        bool due = options_.screenshotAt ? world_->time.unscaledTime + 1e-9 >= *options_.screenshotAt
+                                         : unbounded || Finished();
         if (due) {
             screenshotTaken_ = true;
             auto px = Screenshot::ReadFramebuffer(window_->drawableWidth(), window_->drawableHeight());
@@ -160,7 +163,7 @@ int App::RunBenchmark() {
     if (renderer_) glFinish();
     Clock::duration step{};
     const auto start = Clock::now();
-    for (int64_t i = 0; i < options_.benchmarkFrames && !quitRequested(); ++i) {
+    for (int64_t i = 0; i < *options_.benchmarkFrames && !quitRequested(); ++i) {
         auto t0 = Clock::now();
         world_->Step(dt_);
         step += Clock::now() - t0;
@@ -172,10 +175,10 @@ int App::RunBenchmark() {
     }
     // Frames overlap in the driver as they would on screen; wait for the last one once.
     if (renderer_) glFinish();
-    const double n = static_cast<double>(options_.benchmarkFrames);
+    const double n = static_cast<double>(*options_.benchmarkFrames);
     const double total = Ms(Clock::now() - start);
-    std::printf("benchmark: %lld frames at %dx%d%s: %.2f ms per frame (%.1f fps); world step %.3f ms\n",
-                static_cast<long long>(options_.benchmarkFrames), options_.width, options_.height,
+    std::printf("benchmark: %lld frames at %dx%d%s: %.2f ms per frame (%.1f fps); world step %.4f ms\n",
+                static_cast<long long>(*options_.benchmarkFrames), options_.width, options_.height,
                 renderer_ ? "" : " headless", total / n, 1000.0 * n / total, Ms(step) / n);
     if (renderer_) {
         const RenderStats& s = renderer_->stats();
@@ -197,7 +200,7 @@ int App::Run() {
     std::signal(SIGTERM, OnSignal);
     BuildWorld();
     if (!options_.scriptPath.empty()) return RunScript();
-    if (options_.benchmarkFrames > 0) return RunBenchmark();
+    if (options_.benchmarkFrames) return RunBenchmark();
     return RunFrames();
 }
 
