@@ -14,7 +14,9 @@
 #include "content/DefaultCity.h"
 #include "platform/EngineSystems.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UISystem.h"
 
 namespace sky {
 namespace {
@@ -68,10 +70,23 @@ void App::BuildWorld() {
     eo.headless = options_.headless;
     eo.mobile = options_.mobile;
     InstallEngineSystems(*world_, eo);
-    if (window_) Camera::SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
-    else Camera::SetScreenSize(options_.width, options_.height);
+    UpdateScreenSize();
+    if (window_) {
+        window_->onEvent = [this](const SDL_Event& e) {
+            if (Input* in = world_->GetSystem<Input>())
+                feeder_.Feed(e, *in, window_->width(), window_->height(), window_->drawableWidth(),
+                             window_->drawableHeight());
+        };
+    }
     world_->LoadScene(content::BuildDefaultCity, "City");
     RegisterDefaultDumpSections(dumps_);
+}
+
+void App::UpdateScreenSize() {
+    int w = window_ ? window_->drawableWidth() : options_.width;
+    int h = window_ ? window_->drawableHeight() : options_.height;
+    Camera::SetScreenSize(w, h);
+    if (auto* ui = world_->GetSystem<UISystem>()) ui->SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
 }
 
 void App::Draw() {
@@ -82,7 +97,7 @@ void App::Draw() {
 void App::Frame(double dt) {
     if (window_) {
         if (!window_->PollEvents()) quit_ = true;
-        Camera::SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+        UpdateScreenSize();
     }
     world_->Step(dt);
     ++framesRun_;

@@ -113,7 +113,7 @@ TEST(Skyhop, BadScriptLineFailsNamingItsLine) {
         {"[1, 2]\n", ":1: expected an object"},
         {"{\"step\": 1}\n{\"step\": -4}\n", ":2: \"step\" needs a whole number"},
         {"{\"teleport\": [1, 2]}\n", ":1: \"teleport\" needs a position"},
-        {"{\"key\": \"Space\"}\n", ":1: command \"key\" is not available"},
+        {"{\"press\": 42}\n", ":1: \"press\" needs a key name"},
     };
     for (const auto& [script, message] : cases) {
         std::string dir = ScratchDir();

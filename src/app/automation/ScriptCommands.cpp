@@ -146,11 +146,7 @@ void RegisterBuiltinCommands(ScriptRunner& runner) {
     runner.RegisterCommand("dump", Dump);
     runner.RegisterCommand("find", Find);
     runner.RegisterCommand("teleport", Teleport);
-    // INPUT SEAM: these register for real in one place (RegisterInputCommands) once the
-    // input and UI modules are merged; until then a script using them fails clearly.
-    for (const char* name : {"key", "press", "mouse", "mouseMove", "wheel", "touch"})
-        runner.ReserveCommand(name, "the input module");
-    runner.ReserveCommand("click", "the UI module");
+    RegisterInputCommands(runner);
 }
 
 }  // namespace sky

@@ -8,6 +8,12 @@
 #include "app/automation/DumpRegistry.h"
 #include "app/automation/ScriptHost.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
@@ -137,7 +143,11 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndNothingRunsAfterAParseError) {
         {"{\"step\": 1}\n{\"fly\": 1}\n", "t.jsonl:2: unknown command \"fly\"", 0},
         {"{\"step\": 1}\n{oops\n", "t.jsonl:2: not valid JSON", 0},
         {"{}\n", "t.jsonl:1: expected an object", 0},
-        {"{\"click\": \"Play\"}\n", "t.jsonl:1: command \"click\" is not available in this build (needs the UI module)", 0},
+        {"{\"click\": \"Play\"}\n", "t.jsonl:1: click: no active object \"Play\"", 0},
+        {"{\"key\": 7}\n", "t.jsonl:1: \"key\" needs a key name", 0},
+        {"{\"mouse\": 9}\n", "t.jsonl:1: \"mouse\" needs a button 0 to 4", 0},
+        {"{\"touch\": 1, \"phase\": \"began\"}\n", "t.jsonl:1: \"touch\" began needs \"position\"", 0},
+        {"{\"touch\": 1, \"phase\": \"tap\"}\n", "t.jsonl:1: \"touch\" needs \"phase\"", 0},
         {"{\"step\": 2}\n{\"step\": 1.5}\n{\"step\": 1}\n", "t.jsonl:2: \"step\" needs a whole number", 2},
         {"{\"seconds\": \"soon\"}\n", "t.jsonl:1: \"seconds\" needs a number >= 0", 0},
         {"{\"timeScale\": -1}\n", "t.jsonl:1: \"timeScale\" needs a number >= 0", 0},
@@ -157,14 +167,74 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndNothingRunsAfterAParseError) {
     }
 }
 
-TEST_F(ScriptRunnerTest, ALaterModuleAddsCommandsInOnePlace) {
-    int presses = 0;
-    runner.RegisterCommand("key", [&](const ScriptCall& c, std::string&) {
-        presses += c.object.value("repeat", 1);
+TEST_F(ScriptRunnerTest, AModuleAddsCommandsInOnePlace) {
+    int calls = 0;
+    runner.RegisterCommand("wave", [&](const ScriptCall& c, std::string&) {
+        calls += c.object.value("repeat", 1);
         return ScriptResult::Ok;
     });
-    ASSERT_EQ(Run("{\"key\": \"Space\", \"repeat\": 3}\n{\"key\": \"W\"}\n"), 0) << err.str();
-    EXPECT_EQ(presses, 4);
+    runner.ReserveCommand("fly", "the flight module");
+    ASSERT_EQ(Run("{\"wave\": \"hi\", \"repeat\": 3}\n{\"wave\": \"bye\"}\n"), 0) << err.str();
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(Run("{\"fly\": 1}\n"), 1);
+    EXPECT_NE(err.str().find("t.jsonl:1: command \"fly\" is not available in this build (needs the flight module)"),
+              std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, KeysAreHeldReleasedAndTapped) {
+    Input& in = host.w.input();
+    ASSERT_EQ(Run("{\"key\": \"w\"}\n{\"step\": 1}\n"), 0) << err.str();
+    EXPECT_TRUE(in.KeyDown("w"));
+    EXPECT_EQ(in.AxisRaw("Vertical"), 1.0f);
+    ASSERT_EQ(Run("{\"step\": 5}\n"), 0);
+    EXPECT_TRUE(in.Key("w"));
+    ASSERT_EQ(Run("{\"key\": \"w\", \"held\": false}\n{\"press\": \"space\"}\n{\"step\": 1}\n"), 0);
+    EXPECT_TRUE(in.KeyUp("w"));
+    EXPECT_TRUE(in.ButtonDown("Jump"));
+    ASSERT_EQ(Run("{\"step\": 1}\n"), 0);
+    EXPECT_TRUE(in.KeyUp("space"));
+}
+
+TEST_F(ScriptRunnerTest, MouseWheelAndTouchReachInput) {
+    Input& in = host.w.input();
+    ASSERT_EQ(Run("{\"mouseMove\": [100, 50]}\n{\"mouse\": 1, \"held\": true}\n{\"wheel\": 2}\n{\"step\": 1}\n"), 0)
+        << err.str();
+    EXPECT_EQ(in.MousePosition(), Vec2(100, 50));
+    EXPECT_TRUE(in.MouseButtonDown(1));
+    EXPECT_EQ(in.MouseScrollDelta(), Vec2(0, 2));
+    ASSERT_EQ(Run("{\"mouseMove\": [5, -5], \"relative\": true}\n{\"mouse\": 1, \"held\": false}\n{\"step\": 1}\n"), 0)
+        << err.str();
+    EXPECT_EQ(in.MousePosition(), Vec2(105, 45));
+    EXPECT_TRUE(in.MouseButtonUp(1));
+
+    ASSERT_EQ(Run("{\"touch\": 3, \"phase\": \"began\", \"position\": [10, 20]}\n{\"step\": 1}\n"), 0) << err.str();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.TouchAt(0).fingerId, 3);
+    EXPECT_EQ(in.TouchAt(0).position, Vec2(10, 20));
+    ASSERT_EQ(Run("{\"touch\": 3, \"phase\": \"ended\"}\n{\"step\": 1}\n"), 0) << err.str();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(ScriptRunnerTest, ClickPressesTheCentreOfAUiElement) {
+    host.w.ui().SetScreenSize(Vec2(800, 600));
+    GameObject* canvas = host.w->CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->referenceResolution = Vec2(800, 600);
+    GameObject* g = host.w->CreateObject("PlayButton", canvas);
+    auto* rt = g->AddComponent<RectTransform>();
+    rt->SetAnchor(Vec2(0.5f, 0.5f));
+    rt->anchoredPosition = Vec2(100, -50);
+    rt->sizeDelta = Vec2(120, 40);
+    g->AddComponent<Image>();
+    int clicks = 0;
+    g->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    host.w.Step();
+    ASSERT_EQ(Run("{\"click\": \"PlayButton\"}\n{\"step\": 2}\n{\"click\": \"Canvas/PlayButton\"}\n{\"step\": 2}\n"), 0)
+        << err.str();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(host.w.input().MousePosition(), Vec2(500, 250));
+    EXPECT_EQ(Run("{\"click\": \"Canvas\"}\n"), 1);  // a canvas object is no element
+    EXPECT_NE(err.str().find("is not a UI element"), std::string::npos) << err.str();
 }
 
 }  // namespace
