@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "monetization/SecondaryAnalyticsActivator.h"
 
 #include <atomic>
 #include <cmath>
@@ -78,6 +79,8 @@ void App::BuildWorld() {
                              window_->drawableHeight());
         };
     }
+    // The secondary analytics back end starts before the first scene exists.
+    SecondaryAnalyticsActivator::ActivateBeforeSceneLoad(*world_);
     world_->LoadScene(content::BuildDefaultCity, "City");
     RegisterDefaultDumpSections(dumps_);
 }

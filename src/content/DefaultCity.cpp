@@ -2,10 +2,16 @@
 
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
+#include "content/CameraRigBuilder.h"
 #include "content/Colliders.h"
+#include "content/GameSetup.h"
+#include "content/HudBuilder.h"
+#include "content/PlayerBuilder.h"
 #include "content/StreetMarkings.h"
 #include "content/Templates.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +21,7 @@
 namespace sky::content {
 namespace {
 
+constexpr int kOuterGroundLayer = 9;
 const Color kHorizon(0.74f, 0.84f, 0.95f);
 const Vec3 kPlayerStart(0, CityLayout::kPavementHeight, -4);
 
@@ -36,10 +43,17 @@ void BuildGround(World& world, const CityLayout& layout, const CityMaterials& m,
     AddPlane(world, "Streets", ground, lo, hi, m.asphalt);
     // Grass all around, in four pieces that never overlap the streets (no depth fighting).
     const float far = 1600.0f;
-    AddPlane(world, "GrassNorth", ground, {-far, hi.y}, {far, far}, m.grass);
-    AddPlane(world, "GrassSouth", ground, {-far, -far}, {far, lo.y}, m.grass);
-    AddPlane(world, "GrassWest", ground, {-far, lo.y}, {lo.x, hi.y}, m.grass);
-    AddPlane(world, "GrassEast", ground, {hi.x, lo.y}, {far, hi.y}, m.grass);
+    MeshRenderer* grass[] = {
+        AddPlane(world, "GrassNorth", ground, {-far, hi.y}, {far, far}, m.grass),
+        AddPlane(world, "GrassSouth", ground, {-far, -far}, {far, lo.y}, m.grass),
+        AddPlane(world, "GrassWest", ground, {-far, lo.y}, {lo.x, hi.y}, m.grass),
+        AddPlane(world, "GrassEast", ground, {hi.x, lo.y}, {far, hi.y}, m.grass),
+    };
+    // The fields around the city carry the player but not the bots: kept out of the
+    // navigation bake, which would otherwise spend seconds on kilometres of grass.
+    Layers::SetName(kOuterGroundLayer, "OuterGround");
+    for (MeshRenderer* g : grass) g->gameObject().layer = kOuterGroundLayer;
+    if (auto* nav = world.GetSystem<NavigationSystem>()) nav->walkableLayerMask &= ~(1u << kOuterGroundLayer);
     GameObject* marks = world.CreateObject("StreetMarkings", ground);
     auto* r = marks->AddComponent<MeshRenderer>();
     r->mesh = BuildStreetMarkings(layout);
@@ -147,7 +161,11 @@ void BuildDefaultCity(World& world) {
     BuildStartArea(world, m, city);
     BuildSkyAndSun(world, m);
     BuildCamera(world);
-    world.Instantiate(BuildPlayerPlaceholder, kPlayerStart, Quat(1, 0, 0, 0));
+    GameObject* player = BuildPlayer(world, kPlayerStart);
+    AttachCameraController(world, world.FindWithTag("MainCamera"), player);
+    GameObject* hud = BuildHud(world);
+    BuildMobileControls(world, hud);
+    BuildGameManagers(world, player);
 }
 
 }  // namespace sky::content

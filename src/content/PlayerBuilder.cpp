@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "content/CityMaterials.h"
+#include "content/Templates.h"
 #include "platform/animation/Animator.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
@@ -35,12 +38,10 @@ GameObject* Child(World& world, const char* name, GameObject* parent, const Vec3
 
 // One limb or block of the character: an object at the joint, its box below or around it.
 GameObject* Part(World& world, const char* name, GameObject* parent, const Vec3& joint, const Vec3& size,
-                 const Vec3& boxCentre) {
+                 const Vec3& boxCentre, const std::shared_ptr<Material>& material) {
     GameObject* g = Child(world, name, parent, joint);
-    // RENDER SEAM: a box of `size` centred at `boxCentre` (joint space) goes here once
-    // the render model is merged, e.g. AddBox(world, "Box", g, boxCentre, size, material).
-    (void)size;
-    (void)boxCentre;
+    // The box is a child, so the animator can swing the joint without scaling the pose.
+    AddBox(world, "Box", g, boxCentre, size, material);
     return g;
 }
 
@@ -70,12 +71,17 @@ void AddAnimationParameters(Animator& a) {
 GameObject* BuildBlockyModel(World& world, GameObject* parent) {
     GameObject* model = world.CreateObject("Blocky", parent);
     AddAnimationParameters(*model->AddComponent<Animator>());
-    Part(world, "LegL", model, {-0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0});
-    Part(world, "LegR", model, {0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0});
-    Part(world, "Body", model, {0, 1.12f, 0}, {0.48f, 0.64f, 0.28f}, {0, 0, 0});
-    Part(world, "ArmL", model, {-0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0});
-    Part(world, "ArmR", model, {0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0});
-    Part(world, "Head", model, {0, 1.6f, 0}, {0.36f, 0.36f, 0.36f}, {0, 0, 0});
+    const CityMaterials& m = CityMaterials::Shared();
+    Part(world, "LegL", model, {-0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers);
+    Part(world, "LegR", model, {0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers);
+    Part(world, "Body", model, {0, 1.12f, 0}, {0.48f, 0.64f, 0.28f}, {0, 0, 0}, m.shirt);
+    Part(world, "ArmL", model, {-0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin);
+    Part(world, "ArmR", model, {0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin);
+    GameObject* head = Part(world, "Head", model, {0, 1.6f, 0}, {0.36f, 0.36f, 0.36f}, {0, 0, 0}, m.skin);
+    // Eyes on the +Z face say which way the character looks.
+    for (float side : {-1.0f, 1.0f})
+        AddBox(world, side < 0 ? "EyeL" : "EyeR", head, {side * 0.08f, 0.04f, 0.18f}, {0.06f, 0.07f, 0.02f}, m.eyes)
+            ->castShadows = false;
     return model;
 }
 

@@ -5,30 +5,6 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace sky::content {
-namespace {
-
-// A unit box hanging below its origin, so a limb rotates about its joint.
-std::shared_ptr<const Mesh> LimbMesh() {
-    static const std::shared_ptr<const Mesh> mesh = [] {
-        auto m = Mesh::CreateBox();
-        auto v = m->vertices();
-        for (auto& p : v) p.y -= 0.5f;
-        m->SetVertices(v);
-        m->name = "Limb";
-        return std::shared_ptr<const Mesh>(std::move(m));
-    }();
-    return mesh;
-}
-
-MeshRenderer* AddLimb(World& world, const char* name, GameObject* parent, const Vec3& joint, const Vec3& size,
-                      std::shared_ptr<Material> material) {
-    auto* r = AddBox(world, name, parent, joint, size, std::move(material));
-    r->mesh = LimbMesh();
-    return r;
-}
-
-}  // namespace
-
 MeshRenderer* AddBox(World& world, std::string name, GameObject* parent, const Vec3& localPosition, const Vec3& size,
                      std::shared_ptr<Material> material) {
     auto* r = MeshRenderer::CreatePrimitive(world, PrimitiveType::Cube, std::move(name), parent);
@@ -51,28 +27,6 @@ GameObject* BuildSkyscraper(World& world, const BuildingLot& lot, const CityMate
                         Vec3(lot.size.x + 0.5f, cap, lot.size.z + 0.5f), m.roof);
     roof->instanceColor = Color::Lerp(lot.color, Color(0.3f, 0.3f, 0.32f), 0.65f);
     roof->castShadows = false;
-    return root;
-}
-
-GameObject* BuildPlayerPlaceholder(World& world, GameObject* parent) {
-    const CityMaterials& m = CityMaterials::Shared();
-    GameObject* root = world.CreateObject("Player", parent);
-    root->tag = "Player";
-    const float legLength = 0.8f, bodyHeight = 0.75f, head = 0.45f;
-    AddLimb(world, "LegL", root, Vec3(-0.15f, legLength, 0), Vec3(0.26f, legLength, 0.28f), m.trousers);
-    AddLimb(world, "LegR", root, Vec3(0.15f, legLength, 0), Vec3(0.26f, legLength, 0.28f), m.trousers);
-    AddBox(world, "Body", root, Vec3(0, legLength + bodyHeight * 0.5f, 0), Vec3(0.6f, bodyHeight, 0.34f), m.shirt);
-    const float shoulder = legLength + bodyHeight - 0.05f;
-    AddLimb(world, "ArmL", root, Vec3(-0.41f, shoulder, 0), Vec3(0.2f, 0.7f, 0.22f), m.skin);
-    AddLimb(world, "ArmR", root, Vec3(0.41f, shoulder, 0), Vec3(0.2f, 0.7f, 0.22f), m.skin);
-    auto* h = AddBox(world, "Head", root, Vec3(0, legLength + bodyHeight + head * 0.5f, 0), Vec3(head), m.skin);
-    // Eyes on the +Z face say which way the character looks. Sizes are in the head's units.
-    for (float side : {-1.0f, 1.0f}) {
-        auto* eye = AddBox(world, side < 0 ? "EyeL" : "EyeR", &h->gameObject(), Vec3(side * 0.22f, 0.1f, 0.5f),
-                           Vec3(0.16f, 0.2f, 0.04f), m.eyes);
-        eye->castShadows = false;
-    }
-    AddPlayerController(root, 0.4f, kPlayerHeight);
     return root;
 }
 

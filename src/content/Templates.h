@@ -22,15 +22,7 @@ MeshRenderer* AddBox(World& world, std::string name, GameObject* parent, const V
 // and the collider, "Roof" the flat cap on top.
 GameObject* BuildSkyscraper(World& world, const BuildingLot& lot, const CityMaterials& materials, GameObject* parent);
 
-// The player's stand-in until the character models exist: boxes named "Body", "Head",
-// "ArmL", "ArmR", "LegL", "LegR" under a root tagged "Player" that stands at the feet.
-// Limbs hang from their joints, so rotating one swings it.
-GameObject* BuildPlayerPlaceholder(World& world, GameObject* parent);
-
 // A small tree: a trunk and a round crown.
 GameObject* BuildTree(World& world, GameObject* parent);
-
-// The total height of the placeholder character.
-constexpr float kPlayerHeight = 2.0f;
 
 }  // namespace sky::content

@@ -83,18 +83,20 @@ TEST_F(DefaultCityScene, PlayerStandInIsABlockyCharacterAtTheStart) {
     EXPECT_EQ(player->name, "Player");
     EXPECT_LT(glm::length(Vec2(player->transform().position().x, player->transform().position().z)), 10.0f);
     for (const char* part : {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}) {
-        GameObject* g = player->FindChild(part);
+        GameObject* g = player->FindDeep(part);
         ASSERT_NE(g, nullptr) << part;
-        auto* r = g->GetComponent<MeshRenderer>();
+        auto* r = g->GetComponentInChildren<MeshRenderer>();
         ASSERT_NE(r, nullptr) << part;
         EXPECT_GT(r->bounds().size().y, 0.1f) << part;
     }
     // Head above body above legs, all within the character's height.
-    auto top = [&](const char* n) { return player->FindChild(n)->GetComponent<MeshRenderer>()->bounds().max().y; };
+    auto top = [&](const char* n) {
+        return player->FindDeep(n)->GetComponentInChildren<MeshRenderer>()->bounds().max().y;
+    };
     float feet = player->transform().position().y;
     EXPECT_LT(top("LegL"), top("Body"));
     EXPECT_LT(top("Body"), top("Head"));
-    EXPECT_NEAR(top("Head") - feet, 2.0f, 0.05f);
+    EXPECT_NEAR(top("Head") - feet, 1.8f, 0.05f);  // a 1.8 m character
 }
 
 TEST_F(DefaultCityScene, MainCameraLooksAtThePlayer) {
@@ -139,7 +141,7 @@ TEST_F(DefaultCityScene, EverySkyscraperHasAFacadeBodyAndAFlatRoof) {
 TEST_F(DefaultCityScene, ReloadingBuildsTheSameScene) {
     size_t count = w->ObjectCount();
     w->RequestReloadScene();
-    w.Step();
+    w.Step(2);  // managers kept across loads meet their new duplicates, which go a frame later
     EXPECT_EQ(w->ObjectCount(), count);
     EXPECT_NE(w->FindWithTag("Player"), nullptr);
     EXPECT_NE(Camera::main(), nullptr);

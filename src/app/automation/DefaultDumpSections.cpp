@@ -1,6 +1,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "core/GameManager.h"
+#include "hud/HudDump.h"
+#include "monetization/AdsDump.h"
+#include "monetization/AnalyticsDump.h"
+#include "player/CameraDump.h"
+#include "player/PlayerDump.h"
+#include "save/SaveDump.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
@@ -19,27 +26,61 @@ void PlayerSection(World& world, nlohmann::ordered_json& s) {
         return;
     }
     s["position"] = Vec(player->transform().position());
-    // PHYSICS SEAM: the character controller reports these once it exists.
-    s["grounded"] = false;
-    s["velocityY"] = 0.0;
+    nlohmann::ordered_json details = PlayerDumpSection(world);
+    s["grounded"] = details.is_object() ? details.value("IsGrounded", false) : false;
+    s["velocityY"] = details.is_object() ? details.value("VelocityY", 0.0) : 0.0;
+    if (details.is_object())
+        for (auto it = details.begin(); it != details.end(); ++it)
+            if (it.key() != "position") s[it.key()] = it.value();
 }
 
-void CameraSection(World&, nlohmann::ordered_json& s) {
+void CameraSection(World& world, nlohmann::ordered_json& s) {
     Camera* c = Camera::main();
     if (!c) {
         s = nullptr;
         return;
     }
+    nlohmann::ordered_json orbit = CameraDumpSection(world);
+    if (orbit.is_object())
+        for (auto it = orbit.begin(); it != orbit.end(); ++it) s[it.key()] = it.value();
     s["position"] = Vec(c->transform().position());
     s["forward"] = Vec(c->transform().forward());
     s["fieldOfView"] = Num(c->fieldOfView);
+}
+
+void GameSection(World&, nlohmann::ordered_json& s) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        s = nullptr;
+        return;
+    }
+    s["Wins"] = gm->Wins;
+    s["JumpsLeft"] = gm->JumpsLeft;
+    s["MaxJumpCount"] = gm->MaxJumpCount;
+    s["MaxJumpHeight"] = Num(gm->MaxJumpHeight);
+    s["CurrentHeight"] = Num(gm->CurrentHeight());
+    s["autoMaxJumpHeightIncrement"] = gm->autoMaxJumpHeightIncrement;
+    s["petMultiplier"] = Num(gm->petMultiplier);
+    s["playerName"] = gm->playerName;
+    s["isJumpSessionActive"] = gm->isJumpSessionActive;
+}
+
+// A section that a subsystem builds whole.
+template <nlohmann::ordered_json (*Build)(World&)>
+void Whole(World& world, nlohmann::ordered_json& s) {
+    s = Build(world);
 }
 
 }  // namespace
 
 void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("player", PlayerSection);
+    registry.Register("game", GameSection);
     registry.Register("camera", CameraSection);
+    registry.Register("hud", Whole<HudDumpSection>);
+    registry.Register("save", Whole<SaveDumpSection>);
+    registry.Register("analytics", Whole<AnalyticsDumpSection>);
+    registry.Register("ads", Whole<AdsDumpSection>);
 }
 
 }  // namespace sky

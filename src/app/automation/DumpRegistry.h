@@ -29,7 +29,7 @@ private:
     std::vector<std::pair<std::string, Provider>> sections_;
 };
 
-// The sections every build has: "player" and "camera".
+// The sections every build has: player, game, camera, hud, save, analytics, ads.
 void RegisterDefaultDumpSections(DumpRegistry& registry);
 
 }  // namespace sky
