@@ -7,8 +7,11 @@
 #include "platform/core/World.h"
 
 namespace sky {
+class AnalyticsSystem;
 class RecordingAudioDevice;
 class ScriptedAdsSdk;
+class RecordingPrimaryAnalyticsBackend;
+class RecordingSecondaryAnalyticsBackend;
 class Storage;
 class Input;
 class ScriptedInput;
@@ -38,6 +41,10 @@ public:
     ScriptedInput& script();
     // The world's ads SDK: a scripted one, installed at construction.
     ScriptedAdsSdk& ads();
+    // Recording analytics back ends, both already started, as after the app's start-up.
+    AnalyticsSystem& analytics();
+    RecordingPrimaryAnalyticsBackend& primaryAnalytics();
+    RecordingSecondaryAnalyticsBackend& secondaryAnalytics();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.
