@@ -89,7 +89,8 @@ Routine OpenPortalBonusController::InteractionRoutine() {
         });
     SetActive(confirmationOverlay, true);
     Ref<GameObject> overlay = confirmationOverlay;
-    co_await WaitUntil([overlay] { return !overlay || !overlay->activeSelf(); });
+    auto panelClosed = WaitUntil([overlay] { return !overlay || !overlay->activeSelf(); });
+    co_await panelClosed;
     RemoveButtonActions();
     currentInteractionCoroutine = {};
     adInProgress = false;
@@ -164,7 +165,10 @@ Routine OpenPortalBonusController::ShowRewardedAdRoutine() {
         ReportAdOutcome(false);
         SetActive(hud, true);
     };
-    co_await ads->ShowRewardedAd(onComplete, onFail);
+    // Built before the co_await: temporaries inside a co_await expression are not safe
+    // with our compiler.
+    Routine show = ads->ShowRewardedAd(std::move(onComplete), std::move(onFail));
+    co_await std::move(show);
 }
 
 void OpenPortalBonusController::OpenPortal() {

@@ -240,8 +240,12 @@ Routine RebirthController::ShowRewardedAdRoutine() {
         GiveControlsBack();
         SetActive(panel, true);
     };
-    co_await ads->ShowRewardedAd(onComplete, onFail);
-    co_await WaitWhile([request] { return request->processing; });
+    // Built before the co_await: temporaries inside a co_await expression are not safe
+    // with our compiler.
+    Routine show = ads->ShowRewardedAd(std::move(onComplete), std::move(onFail));
+    co_await std::move(show);
+    auto answered = WaitWhile([request] { return request->processing; });
+    co_await answered;
     adProcessing_ = false;
     if (request->completed) ApplyFreeRebirth();
 }

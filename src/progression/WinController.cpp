@@ -136,7 +136,8 @@ Routine WinController::WinRoutine(Ref<GameObject> player) {
     Log::Info("WinController: Отображено подтверждение сохранения высоты.");
 
     Ref<GameObject> overlay = confirmationOverlay;
-    co_await WaitUntil([overlay] { return !overlay || !overlay->activeSelf(); });
+    auto panelClosed = WaitUntil([overlay] { return !overlay || !overlay->activeSelf(); });
+    co_await panelClosed;
 
     RemoveButtonActions();
     adInProgress = false;
@@ -175,8 +176,10 @@ Routine WinController::ShowRewardedAdRoutine(bool keepHeight) {
     outcome->mainGameCanvas = mainGameCanvas;
     outcome->keepHeight = keepHeight;
     // The request runs to the SDK's show call at once; its actions are kept by the ads
-    // service and run whenever it reports, even after this zone is gone.
-    co_await ads->ShowRewardedAd([outcome] { outcome->Completed(); }, [outcome] { outcome->Failed(); });
+    // service and run whenever it reports, even after this zone is gone. Built before the
+    // co_await: temporaries inside a co_await expression are not safe with our compiler.
+    Routine request = ads->ShowRewardedAd([outcome] { outcome->Completed(); }, [outcome] { outcome->Failed(); });
+    co_await std::move(request);
 }
 
 void WinController::TeleportToLocation(GameObject& target) {
