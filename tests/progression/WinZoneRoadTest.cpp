@@ -59,7 +59,7 @@ TEST_P(WinZoneRoad, ALandingOnTheRoofGrantsWinsSendsThePlayerBackAndAsksToKeepTh
     EXPECT_NEAR(at.x, ProgressionScene::kStart.x, 0.01f);
     EXPECT_NEAR(at.z, ProgressionScene::kStart.z, 0.01f);
     EXPECT_LT(at.y, 1.0f);
-    EXPECT_FALSE(s.input->areControlsEnabled);
+    EXPECT_FALSE(s.input->controlsEnabled);
     EXPECT_TRUE(offer->activeSelf());
     EXPECT_EQ(zone->confirmationText->text, "<color=#00FF00>23.5m");
     EXPECT_TRUE(zone->adInProgress);
@@ -72,7 +72,7 @@ TEST_P(WinZoneRoad, ALandingOnTheRoofGrantsWinsSendsThePlayerBackAndAsksToKeepTh
 
     EXPECT_FALSE(offer->activeSelf());
     EXPECT_FLOAT_EQ(s.gm->MaxJumpHeight, c.heightAfter);
-    EXPECT_TRUE(s.input->areControlsEnabled);
+    EXPECT_TRUE(s.input->controlsEnabled);
     EXPECT_TRUE(s.hud->activeSelf());
     EXPECT_FALSE(zone->adInProgress);
     EXPECT_EQ(s.gm->Wins, 6) << "the answer changes no wins";
