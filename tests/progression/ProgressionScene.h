@@ -57,8 +57,15 @@ struct ProgressionScene {
     using Extra = std::function<void(ProgressionScene&, World&)>;
     // Builds the scene, runs extra inside the build, then steps until the ads service
     // is initialised and the first rewarded advertisement is loaded.
-    void Build(const Extra& extra = {}) {
-        w.Load([&](World& world) {
+    void Build(Extra extra = {}) {
+        extra_ = std::move(extra);
+        // Kept by the world for reloads: it captures only this scene.
+        w.Load([this](World& world) { BuildInto(world); });
+        w.Step(3);
+        ASSERT_TRUE(ads->isInitialized);
+    }
+    void BuildInto(World& world) {
+        {
             World::ConstructionScope scope(world);
             audio = world.CreateObject("AudioManager")->AddComponent<AudioManager>();
             input = world.CreateObject("PlayerInputManager")->AddComponent<PlayerInputManager>();
@@ -82,10 +89,12 @@ struct ProgressionScene {
             controller = player->AddComponent<CharacterController>();
             controller->center = Vec3(0, 1, 0);
             player->AddComponent<Faller>();
-            if (extra) extra(*this, world);
-        });
-        w.Step(3);
-        ASSERT_TRUE(ads->isInitialized);
+            if (extra_) extra_(*this, world);
+        }
+        // On a reload the managers kept across loads turn their new copies away.
+        if (auto* kept = AdsManager::Instance()) ads = kept;
+        if (auto* kept = GameSaveManager::Instance()) save = kept;
+        if (auto* kept = AudioManager::Instance()) audio = kept;
     }
 
     // Queued before Build, the first script is the start-up load's.
@@ -127,6 +136,9 @@ struct ProgressionScene {
     bool SaveFileExists() { return w.storage().Exists(GameSaveManager::kSaveFileName); }
     void DeleteSaveFile() { w.storage().Delete(GameSaveManager::kSaveFileName); }
     GameObject* Find(const std::string& path) { return w->Find(path, true); }
+
+private:
+    Extra extra_;
 };
 
 }  // namespace sky::test
