@@ -14,7 +14,9 @@
 #include "content/DefaultCity.h"
 #include "platform/EngineSystems.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UISystem.h"
 
 namespace sky {
 namespace {
@@ -33,7 +35,7 @@ App::~App() = default;
 bool App::quitRequested() const { return quit_ || g_interrupted; }
 
 bool App::OpenDisplay() {
-    const bool wantsPixels = !options_.screenshotPath.empty() || options_.benchmarkFrames > 0;
+    const bool wantsPixels = !options_.screenshotPath.empty() || options_.benchmarkFrames.has_value();
     Window::Options wo;
     wo.width = options_.width;
     wo.height = options_.height;
@@ -68,10 +70,23 @@ void App::BuildWorld() {
     eo.headless = options_.headless;
     eo.mobile = options_.mobile;
     InstallEngineSystems(*world_, eo);
-    if (window_) Camera::SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
-    else Camera::SetScreenSize(options_.width, options_.height);
+    UpdateScreenSize();
+    if (window_) {
+        window_->onEvent = [this](const SDL_Event& e) {
+            if (Input* in = world_->GetSystem<Input>())
+                feeder_.Feed(e, *in, window_->width(), window_->height(), window_->drawableWidth(),
+                             window_->drawableHeight());
+        };
+    }
     world_->LoadScene(content::BuildDefaultCity, "City");
     RegisterDefaultDumpSections(dumps_);
+}
+
+void App::UpdateScreenSize() {
+    int w = window_ ? window_->drawableWidth() : options_.width;
+    int h = window_ ? window_->drawableHeight() : options_.height;
+    Camera::SetScreenSize(w, h);
+    if (auto* ui = world_->GetSystem<UISystem>()) ui->SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
 }
 
 void App::Draw() {
@@ -82,13 +97,16 @@ void App::Draw() {
 void App::Frame(double dt) {
     if (window_) {
         if (!window_->PollEvents()) quit_ = true;
-        Camera::SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+        UpdateScreenSize();
     }
     world_->Step(dt);
     ++framesRun_;
     Draw();
     if (renderer_ && !options_.screenshotPath.empty() && !screenshotTaken_) {
-        bool due = options_.screenshotAt ? world_->time.unscaledTime + 1e-9 >= *options_.screenshotAt : Finished();
+        // Without --at: the last frame, and a run with no end stops after its first.
+        const bool unbounded = !options_.frames && !options_.seconds;
+        bool due = options_.screenshotAt ? world_->time.unscaledTime + 1e-9 >= *options_.screenshotAt
+                                         : unbounded || Finished();
         if (due) {
             screenshotTaken_ = true;
             auto px = Screenshot::ReadFramebuffer(window_->drawableWidth(), window_->drawableHeight());
@@ -160,7 +178,7 @@ int App::RunBenchmark() {
     if (renderer_) glFinish();
     Clock::duration step{};
     const auto start = Clock::now();
-    for (int64_t i = 0; i < options_.benchmarkFrames && !quitRequested(); ++i) {
+    for (int64_t i = 0; i < *options_.benchmarkFrames && !quitRequested(); ++i) {
         auto t0 = Clock::now();
         world_->Step(dt_);
         step += Clock::now() - t0;
@@ -172,10 +190,10 @@ int App::RunBenchmark() {
     }
     // Frames overlap in the driver as they would on screen; wait for the last one once.
     if (renderer_) glFinish();
-    const double n = static_cast<double>(options_.benchmarkFrames);
+    const double n = static_cast<double>(*options_.benchmarkFrames);
     const double total = Ms(Clock::now() - start);
-    std::printf("benchmark: %lld frames at %dx%d%s: %.2f ms per frame (%.1f fps); world step %.3f ms\n",
-                static_cast<long long>(options_.benchmarkFrames), options_.width, options_.height,
+    std::printf("benchmark: %lld frames at %dx%d%s: %.2f ms per frame (%.1f fps); world step %.4f ms\n",
+                static_cast<long long>(*options_.benchmarkFrames), options_.width, options_.height,
                 renderer_ ? "" : " headless", total / n, 1000.0 * n / total, Ms(step) / n);
     if (renderer_) {
         const RenderStats& s = renderer_->stats();
@@ -197,7 +215,7 @@ int App::Run() {
     std::signal(SIGTERM, OnSignal);
     BuildWorld();
     if (!options_.scriptPath.empty()) return RunScript();
-    if (options_.benchmarkFrames > 0) return RunBenchmark();
+    if (options_.benchmarkFrames) return RunBenchmark();
     return RunFrames();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/InputFeeder.h"
 #include "app/automation/DumpRegistry.h"
 #include "app/automation/ScriptHost.h"
 
@@ -44,6 +45,8 @@ private:
     // Input, one world step, drawing; the CLI screenshot is taken before the swap.
     void Frame(double dt);
     void Draw();
+    // The camera and the UI lay out for the drawable (or --width x --height headless).
+    void UpdateScreenSize();
     bool Finished() const;
 
     AppOptions options_;
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     DumpRegistry dumps_;
+    InputFeeder feeder_;
     double dt_ = kDefaultFixedDt;
     bool realTime_ = false;
     bool quit_ = false;

@@ -15,8 +15,8 @@ bool AppOptions::Validate(std::string& error) const {
     else if (!screenshotPath.empty() && headless)
         error = "--screenshot draws a frame, which --headless never does (use SDL_VIDEODRIVER=offscreen "
                 "to draw without a display)";
-    else if (benchmarkFrames < 0) error = "--benchmark-frames must be 0 or more";
-    else if (benchmarkFrames > 0 && !scriptPath.empty()) error = "--benchmark-frames and --script do not mix";
+    else if (benchmarkFrames && *benchmarkFrames <= 0) error = "--benchmark-frames must be at least 1";
+    else if (benchmarkFrames && !scriptPath.empty()) error = "--benchmark-frames and --script do not mix";
     else return true;
     return false;
 }

@@ -19,7 +19,7 @@ struct AppOptions {
     std::string screenshotPath;
     std::optional<double> screenshotAt;
     std::string scriptPath;
-    int64_t benchmarkFrames = 0;
+    std::optional<int64_t> benchmarkFrames;
 
     // Rules that span options; false with a message for the user.
     bool Validate(std::string& error) const;

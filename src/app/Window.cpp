@@ -22,7 +22,7 @@ SDL_GLContext TryContext(SDL_Window* w, GlProfile p) {
 std::unique_ptr<Window> Window::Open(const Options& options, Status& status, std::string& error) {
     status = Status::Failed;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = std::string("no display found (") + SDL_GetError() + ")";
         status = Status::NoDisplay;
         return nullptr;
     }
@@ -32,7 +32,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, Status& status, std
     bool asked = requested && std::strcmp(requested, "offscreen") == 0;
     // SDL falls back to its offscreen driver when there is no display at all.
     if (!driver || std::strcmp(driver, "dummy") == 0 || (offscreen && !asked && !options.acceptOffscreen)) {
-        error = std::string("no display (video driver \"") + (driver ? driver : "none") + "\")";
+        error = "no display found";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         status = Status::NoDisplay;
         return nullptr;

@@ -1,7 +1,6 @@
 #pragma once
-// Placeholder until audio and settings land: the two linear volumes the save file keeps,
-// what the ads service calls while an advertisement shows, and the named sounds the
-// game asks for. Not placed in any scene yet.
+// Placeholder until audio and settings land: what the ads service and the save file use,
+// and the named sounds the game asks for. Not placed in any scene yet.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,6 +11,8 @@ class AudioManager : public Component, public SingleInstance<AudioManager> {
 public:
     bool isAudioPaused = false;
     void Awake() override { RegisterInstance(true); }
+    void PauseAllAudio() { isAudioPaused = true; }
+    void ResumeAllAudio() { isAudioPaused = false; }
     float GetMusicVolume() const { return music_; }
     float GetSFXVolume() const { return sfx_; }
     void SetMusicVolume(float v) { music_ = v; }
@@ -20,8 +21,6 @@ public:
     std::string lastCommonSound;
     void PlayUISound(const std::string& soundName) { lastUISound = soundName; }
     std::string lastUISound;
-    void PauseAllAudio() { isAudioPaused = true; }
-    void ResumeAllAudio() { isAudioPaused = false; }
 
 private:
     float music_ = 1;

@@ -19,7 +19,8 @@ namespace sky {
 
 void InstallEngineSystems(World& world, const EngineOptions& options) {
     auto& storage = world.AddSystem<Storage>(options.dataDir);
-    world.AddSystem<DeploymentSettings>().LoadFromDataDir(storage);
+    auto& deployment = world.AddSystem<DeploymentSettings>();
+    deployment.LoadFromDataDir(storage);
     world.AddSystem<Device>(options.mobile);
     world.AddSystem<AnalyticsSystem>(storage.dataDir());
     // Silent until the app plugs its sound device in.
@@ -33,7 +34,9 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     // The navigation mesh is baked at every scene load from the static colliders.
     world.AddSystem<NavigationSystem>().geometrySource = CollectStaticTriangles;
     // The simulated network until a device build plugs a real one in.
-    world.AddSystem<AdsSystem>();
+    // Key and unit ids come from the deployment settings, never from code or logs.
+    world.AddSystem<AdsSystem>().SetConfig({deployment.adsSdkKey(), deployment.interstitialAdUnitId(),
+                                            deployment.rewardedAdUnitId(), deployment.bannerAdUnitId()});
     InstallRenderSystems(world);
 }
 

@@ -236,15 +236,17 @@ TEST(DesktopControls, SpaceJumpsAndShiftRuns) {
 
 TEST(DesktopControls, RightMouseButtonTurnsTheCameraWithinItsPitch) {
     PlayerScene s;
+    s.w.Step(30);  // the camera's delayed start view sets the angles first
+    const float yaw0 = s.input->cameraYaw, pitch0 = s.input->cameraPitch;
     s.w.input().MoveMouse({50, 30});  // without the button: nothing
     s.w.Step();
-    EXPECT_FLOAT_EQ(s.input->cameraYaw, 0);
+    EXPECT_FLOAT_EQ(s.input->cameraYaw, yaw0);
     s.w.input().HoldMouseButton(1);
     s.w.input().MoveMouse({50, 30});  // "Mouse X" 5, "Mouse Y" 3
     s.w.Step();
-    EXPECT_FLOAT_EQ(s.input->cameraYaw, 100);
-    EXPECT_FLOAT_EQ(s.input->cameraPitch, -10);
-    EXPECT_FLOAT_EQ(s.cam->currentYaw, 100);
+    EXPECT_FLOAT_EQ(s.input->cameraYaw, yaw0 + 100);
+    EXPECT_FLOAT_EQ(s.input->cameraPitch, pitch0 - 30);  // 3 x the vertical sensitivity 10
+    EXPECT_FLOAT_EQ(s.cam->currentYaw, yaw0 + 100);
     s.w.input().MoveMouse({0, 1000});
     s.w.Step();
     EXPECT_FLOAT_EQ(s.input->cameraPitch, -80);
@@ -283,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WheelZoom,
 
 TEST(DesktopControls, WithCameraControlsOffNothingResponds) {
     PlayerScene s;
+    s.w.Step(30);  // the camera's delayed start view sets the angles first
+    const float yaw0 = s.input->cameraYaw;
     s.input->DisableCameraControls();
     const Vec3 from = s.Position();
     s.w.input().HoldKey("w");
@@ -293,7 +297,7 @@ TEST(DesktopControls, WithCameraControlsOffNothingResponds) {
     s.w.Step(20);
     EXPECT_NEAR(s.HorizontalDistance(from), 0, 1e-5);
     EXPECT_EQ(s.player->JumpCount(), 0);
-    EXPECT_FLOAT_EQ(s.input->cameraYaw, 0);
+    EXPECT_FLOAT_EQ(s.input->cameraYaw, yaw0);
     EXPECT_FLOAT_EQ(s.cam->desiredDistance, 5);
     EXPECT_TRUE(s.player->IsGrounded());
 }

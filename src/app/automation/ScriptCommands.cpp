@@ -7,6 +7,7 @@
 #include "app/automation/ScriptHost.h"
 #include "app/automation/ScriptRunner.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/text/Format.h"
 
 namespace sky {
@@ -136,6 +137,35 @@ ScriptResult Teleport(const ScriptCall& c, std::string& message) {
     return ScriptResult::Ok;
 }
 
+// {"camera": [x, y, z], "lookAt": [x, y, z]} places the main camera (views for screenshots;
+// a camera controller may move it again on the next frame).
+ScriptResult CameraCommand(const ScriptCall& c, std::string& message) {
+    auto vec3 = [](const Json& v, Vec3& out) {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) return false;
+        out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        return true;
+    };
+    Vec3 pos, at;
+    if (!vec3(c.value, pos)) {
+        message = "\"camera\" needs a position [x, y, z]";
+        return ScriptResult::Error;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) {
+        message = "camera: no main camera";
+        return ScriptResult::Error;
+    }
+    cam->transform().SetPosition(pos);
+    if (c.object.contains("lookAt")) {
+        if (!vec3(c.object["lookAt"], at)) {
+            message = "camera: \"lookAt\" needs a point [x, y, z]";
+            return ScriptResult::Error;
+        }
+        cam->transform().LookAt(at);
+    }
+    return ScriptResult::Ok;
+}
+
 }  // namespace
 
 void RegisterBuiltinCommands(ScriptRunner& runner) {
@@ -146,11 +176,8 @@ void RegisterBuiltinCommands(ScriptRunner& runner) {
     runner.RegisterCommand("dump", Dump);
     runner.RegisterCommand("find", Find);
     runner.RegisterCommand("teleport", Teleport);
-    // INPUT SEAM: these register for real in one place (RegisterInputCommands) once the
-    // input and UI modules are merged; until then a script using them fails clearly.
-    for (const char* name : {"key", "press", "mouse", "mouseMove", "wheel", "touch"})
-        runner.ReserveCommand(name, "the input module");
-    runner.ReserveCommand("click", "the UI module");
+    runner.RegisterCommand("camera", CameraCommand);
+    RegisterInputCommands(runner);
 }
 
 }  // namespace sky

@@ -60,8 +60,9 @@ private:
     std::unordered_map<std::string, std::string> reserved_;
 };
 
-// step, seconds, timeScale, screenshot, dump, find, teleport; and the reserved
-// input commands (key, press, mouse, mouseMove, wheel, touch, click).
+// step, seconds, timeScale, screenshot, dump, find, teleport, and the input ones.
 void RegisterBuiltinCommands(ScriptRunner& runner);
+// key, press, mouse, mouseMove, wheel, touch, click (InputCommands.cpp).
+void RegisterInputCommands(ScriptRunner& runner);
 
 }  // namespace sky

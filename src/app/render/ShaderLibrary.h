@@ -6,7 +6,7 @@
 
 namespace sky {
 
-struct StringHash {
+struct UniformNameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
 };
@@ -44,7 +44,7 @@ private:
     GlProfile profile_ = GlProfile::Core33;
     unsigned programs_[kSlots] = {};
     bool failed_[kSlots] = {};
-    std::unordered_map<std::string, int, StringHash, std::equal_to<>> uniforms_[kSlots];
+    std::unordered_map<std::string, int, UniformNameHash, std::equal_to<>> uniforms_[kSlots];
     int current_ = -1;
 };
 

@@ -192,7 +192,8 @@ void main() {
     float y = dir.y;
     vec3 c;
     if (y >= 0.0) c = mix(u_horizon, u_zenith, pow(y, 0.5));
-    else c = mix(u_horizon, u_ground, clamp(pow(-y, 0.35) * 1.2, 0.0, 1.0));
+    // Below the horizon the view ends in haze first (where fogged ground ends), ground further down.
+    else c = mix(u_horizon, u_ground, smoothstep(0.0, 0.6, -y));
     float s = max(dot(dir, -u_sunDir), 0.0);
     c += u_sunColor * (pow(s, 900.0) * 3.0 + pow(s, 12.0) * 0.12);
     o_color = vec4(c * u_exposure, 1.0);

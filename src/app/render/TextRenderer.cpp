@@ -121,7 +121,7 @@ void TextRenderer::Draw(const RenderRegistry& registry, ShaderLibrary& shaders, 
         Vec3 right = (l->faceCamera ? cameraRight : t.right()) * scale.x;
         Vec3 up = (l->faceCamera ? cameraUp : t.up()) * scale.y;
         float s = l->fontSize / kPixelHeight;
-        float align = l->alignment == TextAlignment::Left ? 0.0f : l->alignment == TextAlignment::Right ? 1.0f : 0.5f;
+        float align = l->alignment == LabelAlignment::Left ? 0.0f : l->alignment == LabelAlignment::Right ? 1.0f : 0.5f;
         Vec3 anchor = t.position();
         if (l->outlineWidth > 0 && l->outlineColor.a > 0) {
             float o = l->outlineWidth * l->fontSize;

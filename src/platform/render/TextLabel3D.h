@@ -7,7 +7,7 @@
 
 namespace sky {
 
-enum class TextAlignment { Left, Center, Right };
+enum class LabelAlignment { Left, Center, Right };
 
 // Text placed in the world (signs, name tags over characters). The object's
 // position is the anchor; the text is centred on it vertically.
@@ -17,7 +17,7 @@ public:
     Color color = Color::White();
     float fontSize = 1.0f;     // height of one line in world units, before the object's scale
     bool faceCamera = true;    // billboard; otherwise the text faces along the object's -Z
-    TextAlignment alignment = TextAlignment::Center;
+    LabelAlignment alignment = LabelAlignment::Center;
     Color outlineColor = Color(0, 0, 0, 0.8f);
     float outlineWidth = 0.06f;  // fraction of fontSize; 0 draws none
 

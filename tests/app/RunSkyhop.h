@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace sky::test {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the skyhop executable with arguments (shell-quoted by the caller) in a
+// scratch directory; env is prefixed to the command ("SDL_VIDEODRIVER=offscreen").
+RunResult RunSkyhop(const std::string& args, const std::string& env = "");
+// A fresh scratch directory for one test's files.
+std::string ScratchDir();
+void WriteFile(const std::string& path, const std::string& text);
+
+}  // namespace sky::test

@@ -1,0 +1,185 @@
+// These run the real executable, as a player or a CI job would.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "RunSkyhop.h"
+
+namespace sky::test {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<Json> JsonLines(const std::string& text) {
+    std::vector<Json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(Json::parse(line));
+    return out;
+}
+
+TEST(Skyhop, HeadlessRunStopsAfterTheFramesAskedFor) {
+    RunResult r = RunSkyhop("--headless --frames 5");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("5 frames"), std::string::npos) << r.err;
+}
+
+TEST(Skyhop, HelpExitsCleanly) {
+    RunResult r = RunSkyhop("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* opt : {"--headless", "--frames", "--seconds", "--fixed-dt", "--data-dir", "--seed", "--mobile",
+                            "--width", "--height", "--screenshot", "--at", "--script"})
+        EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(Skyhop, BadArgumentsFailWithAMessage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--frames 0", "--frames"},
+        {"--frames many", "--frames"},
+        {"--seconds -2", "--seconds"},
+        {"--fixed-dt 5", "--fixed-dt"},
+        {"--width 10", "--width"},
+        {"--at 2", "--at needs --screenshot"},
+        {"--headless --screenshot a.png", "--headless"},
+        {"--no-such-flag", "--no-such-flag"},
+        {"--headless --script missing.jsonl", "cannot read script missing.jsonl"},
+    };
+    for (const auto& [args, message] : cases) {
+        RunResult r = RunSkyhop(args);
+        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
+    }
+}
+
+TEST(Skyhop, ScriptStepsDumpsAndFinds) {
+    std::string dir = ScratchDir();
+    WriteFile(dir + "/run.jsonl",
+              "# warm up\n"
+              "{\"step\": 3}\n"
+              "{\"dump\": \"first\"}\n"
+              "{\"teleport\": [4, 12.5, -3]}\n"
+              "{\"timeScale\": 0.5}\n"
+              "{\"seconds\": 0.5}\n"
+              "{\"dump\": \"second\"}\n"
+              "{\"find\": \"Head\"}\n");
+    RunResult r = RunSkyhop("--headless --script '" + dir + "/run.jsonl'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+
+    const Json& first = lines[0];
+    EXPECT_EQ(first["dump"], "first");
+    EXPECT_EQ(first["frame"], 3);
+    EXPECT_NEAR(first["time"].get<double>(), 3.0 / 60.0, 1e-9);
+    EXPECT_EQ(first["timeScale"], 1.0);
+    ASSERT_TRUE(first["player"].is_object());
+    EXPECT_EQ(first["player"]["position"].size(), 3u);
+    EXPECT_TRUE(first["player"]["grounded"].is_boolean());
+    EXPECT_TRUE(first["player"]["velocityY"].is_number());
+    // The keys come in the documented order (checked on the raw text: json sorts them).
+    EXPECT_EQ(r.out.rfind("{\"dump\":\"first\",\"frame\":3,\"time\":", 0), 0u) << r.out;
+
+    const Json& second = lines[1];
+    EXPECT_EQ(second["frame"], 33);  // 0.5 s at 1/60 s per frame
+    EXPECT_NEAR(second["unscaledTime"].get<double>(), 33.0 / 60.0, 1e-9);
+    EXPECT_NEAR(second["time"].get<double>(), 3.0 / 60.0 + 30.0 / 120.0, 1e-9);
+    EXPECT_EQ(second["timeScale"], 0.5);
+    EXPECT_EQ(second["player"]["position"], Json::array({4.0, 12.5, -3.0}));
+
+    const Json& find = lines[2];
+    EXPECT_EQ(find["find"], "Head");
+    bool playerHead = false;
+    for (const auto& o : find["objects"]) {
+        EXPECT_NE(o["path"].get<std::string>().find("Head"), std::string::npos);
+        EXPECT_TRUE(o["active"].is_boolean());
+        EXPECT_TRUE(o["tag"].is_string());
+        EXPECT_EQ(o["position"].size(), 3u);
+        if (o["path"] == "Player/Head") {
+            playerHead = true;
+            EXPECT_EQ(o["components"], Json::array({"MeshRenderer"}));
+        }
+    }
+    EXPECT_TRUE(playerHead) << r.out;
+}
+
+TEST(Skyhop, BadScriptLineFailsNamingItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"step\": 1}\n{\"jump\": 2}\n", ":2: unknown command \"jump\""},
+        {"{\"step\": 1}\n\n{\"step\": 1\n", ":3: not valid JSON"},
+        {"[1, 2]\n", ":1: expected an object"},
+        {"{\"step\": 1}\n{\"step\": -4}\n", ":2: \"step\" needs a whole number"},
+        {"{\"teleport\": [1, 2]}\n", ":1: \"teleport\" needs a position"},
+        {"{\"press\": 42}\n", ":1: \"press\" needs a key name"},
+    };
+    for (const auto& [script, message] : cases) {
+        std::string dir = ScratchDir();
+        WriteFile(dir + "/bad.jsonl", script);
+        RunResult r = RunSkyhop("--headless --script '" + dir + "/bad.jsonl'");
+        EXPECT_NE(r.exitCode, 0) << script;
+        EXPECT_NE(r.err.find("bad.jsonl" + std::string(message)), std::string::npos) << script << "\n" << r.err;
+    }
+}
+
+TEST(Skyhop, ASyntaxErrorStopsTheScriptBeforeAnyFrame) {
+    std::string dir = ScratchDir();
+    WriteFile(dir + "/late.jsonl", "{\"dump\": \"early\"}\n{\"nope\": 1}\n");
+    RunResult r = RunSkyhop("--headless --script '" + dir + "/late.jsonl'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");  // the dump on line 1 never ran
+}
+
+TEST(Skyhop, HeadlessScreenshotCommandWarnsAndGoesOn) {
+    std::string dir = ScratchDir();
+    WriteFile(dir + "/shot.jsonl", "{\"screenshot\": \"x.png\"}\n{\"dump\": \"after\"}\n");
+    RunResult r = RunSkyhop("--headless --script '" + dir + "/shot.jsonl'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("shot.jsonl:1: screenshot skipped"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"dump\":\"after\""), std::string::npos);
+}
+
+// Mesa's software driver keeps allocations until exit; the leak checker would blame us.
+const char* const kOffscreen = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0";
+
+TEST(Skyhop, OffscreenScreenshotIsARealPicture) {
+    std::string dir = ScratchDir();
+    std::string png = dir + "/shot.png";
+    RunResult r = RunSkyhop("--seconds 1 --screenshot '" + png + "'", kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "not a readable PNG";
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    // Sky on top, city in the middle: many distinct colours, a bluish top row.
+    std::set<uint32_t> colours;
+    for (int i = 0; i < w * h; i += 97) colours.insert(*reinterpret_cast<uint32_t*>(px + i * 4));
+    EXPECT_GT(colours.size(), 50u);
+    const unsigned char* top = px + (w / 2) * 4;
+    EXPECT_GT(top[2], top[0]) << "the sky is blue";
+    stbi_image_free(px);
+}
+
+TEST(Skyhop, ScriptScreenshotWritesAFile) {
+    std::string dir = ScratchDir();
+    WriteFile(dir + "/s.jsonl", "{\"step\": 2}\n{\"screenshot\": \"" + dir + "/s.png\"}\n");
+    RunResult r = RunSkyhop("--width 320 --height 200 --script '" + dir + "/s.jsonl'", kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info((dir + "/s.png").c_str(), &w, &h, &n));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+}
+
+TEST(Skyhop, WithoutADisplayItFallsBackToAShortHeadlessDemo) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+    RunResult r = RunSkyhop("", "env -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("no display found; running a short headless demo"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace sky::test
