@@ -37,8 +37,7 @@ namespace sky::content {
 // rays (the win zones' own skyscraper probe, the camera) pass through them.
 // One rebirth station per scene: the panel's buttons answer every station.
 
-// Refs, so the world builders need not see the UI types (whose text alignment clashes
-// with the world label's).
+// Refs, so the world builders need not see the UI types.
 struct KeepHeightOfferParts {
     GameObject* root = nullptr;
     Ref<Button> yes;

@@ -1,5 +1,5 @@
-// The HUD panels of win zones, rebirth and portals. UI only: the world pieces are in
-// ProgressionBuilder.cpp (the UI and the world text label each define a text alignment).
+// The HUD panels of win zones, rebirth and portals; the world pieces are in
+// ProgressionBuilder.cpp.
 #include <string>
 
 #include "bonuses/BonusAnimationUI.h"
@@ -62,7 +62,7 @@ Text* UiLabel(World& world, const std::string& name, GameObject* parent, Vec2 an
               float fontSize, const std::string& text) {
     auto* label = UiElement(world, name, parent, anchor, kCentre, position, size)->AddComponent<Text>();
     label->fontSize = fontSize;
-    label->alignment = sky::TextAlignment::MiddleCenter;
+    label->alignment = TextAlignment::MiddleCenter;
     label->raycastTarget = false;
     label->text = text;
     return label;

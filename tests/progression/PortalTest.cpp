@@ -174,7 +174,9 @@ TEST_F(Portal, OpenAndUsedStatesComeBackFromTheSaveFile) {
             EXPECT_FALSE(p->portalPlane) << "the plane is gone";
             EXPECT_FALSE(p->portalCanvas->gameObject().activeSelf());
         }
-        if (c.expected == PortalController::State::Open) EXPECT_EQ(p->portalStatusText->text, "The Portal Open");
+        if (c.expected == PortalController::State::Open) {
+            EXPECT_EQ(p->portalStatusText->text, "The Portal Open");
+        }
     }
 }
 
