@@ -1,6 +1,8 @@
 #pragma once
-// Placeholder until audio and settings land: what the ads service and the save file use.
-// Not placed in any scene yet.
+// Placeholder until audio and settings land: what the ads service and the save file use,
+// and the named sounds the game asks for. Not placed in any scene yet.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
@@ -15,6 +17,10 @@ public:
     float GetSFXVolume() const { return sfx_; }
     void SetMusicVolume(float v) { music_ = v; }
     void SetSFXVolume(float v) { sfx_ = v; }
+    void PlayCommonSound(const std::string& soundName) { lastCommonSound = soundName; }
+    std::string lastCommonSound;
+    void PlayUISound(const std::string& soundName) { lastUISound = soundName; }
+    std::string lastUISound;
 
 private:
     float music_ = 1;
