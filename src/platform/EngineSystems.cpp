@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace sky {
 
@@ -22,6 +23,7 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     input.SetMousePresent(!options.mobile);
     world.AddSystem<UISystem>();
     world.AddSystem<NavigationSystem>();
+    world.AddSystem<PhysicsSystem>();
 }
 
 }  // namespace sky

@@ -1,0 +1,276 @@
+#pragma once
+// The Bullet side of PhysicsSystem. Only the physics module's own sources include
+// this header; game code sees PhysicsSystem and the components.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace sky {
+class GameObject;
+}
+
+namespace sky::detail {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Gap pushed back from a surface after a sweep stops at it, so the next sweep starts
+// clear of the 1 mm band in which Bullet reports contact.
+constexpr float kBackoff = 0.002f;
+constexpr int kStaticPollPhases = 4;
+
+enum class OwnerKind : uint8_t { None, Body, Controller };
+// Owner keys: colliders with the same non-zero key move as one and never meet each other.
+constexpr uint64_t kBodyKey = 1ull << 62;
+constexpr uint64_t kControllerKey = 2ull << 62;
+
+constexpr float kFriction = 0.6f;
+
+bool SameDesc(const ColliderShapeDesc& a, const ColliderShapeDesc& b);
+inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+inline int SafeLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
+
+struct MeshStorage {
+    std::vector<btScalar> vertices;  // scaled, x y z per vertex
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+struct ColliderSlot {
+    // Read for every collider every step: kept together at the front.
+    Ref<Collider> collider;
+    uint64_t version = 0;
+    int layer = 0;
+    bool live = false;
+    bool placed = false;  // has its Bullet representation
+    bool trigger = false;
+    ColliderType type = ColliderType::Box;
+    OwnerKind ownerKind = OwnerKind::None;
+    bool needsRecover = false;  // controllers: push out of overlaps before the next move
+    uint64_t id = 0;
+    ColliderShapeDesc desc;
+    Vec3 scale{1};
+    int owner = -1;         // body slot, or the collider slot of the owning controller
+    uint64_t ownerKey = 0;  // equal for colliders that move as one (never collide with each other)
+    int memberBody = -1;    // body whose children or satellites list holds this slot
+    int childIndex = -1;    // index in that body's compound; -1 for satellites and standalone
+    bool shapeFailed = false;  // bad input: stays out of the world until its description changes
+    btTransform relPose = btTransform::getIdentity();
+    // Declared so that objects die before shapes and shapes before their triangles.
+    std::unique_ptr<MeshStorage> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin
+    std::unique_ptr<btCollisionObject> object;  // standalone object (static, trigger, controller)
+    float sweepRadius = 0, halfSegment = 0;     // controllers
+    int refusedStep = -1;                       // controllers: the wall a step attempt last failed at,
+    btVector3 refusedAt{0, 0, 0};               // and where
+};
+
+struct BodySlot {
+    Ref<Rigidbody> rb;
+    uint64_t id = 0;
+    bool live = false;
+    bool dirty = true;
+    bool inWorld = false;
+    std::vector<int> children;    // solid colliders, in compound order
+    std::vector<int> satellites;  // trigger colliders moving with the body
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // shape of a body without solid colliders
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    float mass = 1, drag = 0, angularDrag = 0;
+    bool kinematic = false, gravity = true, detect = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    int layer = 0;
+    uint64_t version = 0;
+    btTransform written = btTransform::getIdentity();  // pose last written to the transform
+    btVector3 preVelocity{0, 0, 0};
+};
+
+struct QueryFilter {
+    uint32_t layerMask = ~0u;
+    bool triggers = true;
+};
+
+// A trigger pair, lower collider id first.
+struct TriggerPair {
+    uint64_t idA = 0, idB = 0;
+    int slotA = -1, slotB = -1;
+    bool operator<(const TriggerPair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    bool operator==(const TriggerPair& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+// Solid contact between two colliders this step, seen from A (the lower id).
+struct ContactRecord {
+    uint64_t idA = 0, idB = 0;
+    int slotA = -1, slotB = -1;
+    std::array<ContactPoint, Collision::kMaxContacts> contacts{};
+    int count = 0;
+    btVector3 impulseOnA{0, 0, 0};
+    btVector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(PhysicsSystem& owner);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // ---- components
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Forget(Collider& c);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    // The simulated body of rb after pending work is flushed; null when it is not simulated.
+    btRigidBody* BodyOf(const Rigidbody& rb);
+
+    // ---- stepping
+    void Step(float dt);
+    void FlushPending();
+    // Pushes transform and field changes to Bullet. The shape fields of static colliders
+    // that did not move are read every kStaticPollPhases-th step only, unless `everything`.
+    void SyncAll(bool everything = false);
+    void SetUnloading(bool unloading) { unloading_ = unloading; }
+
+    // ---- settings
+    Vec3 gravity() const { return ToVec(world_->getGravity()); }
+    void SetGravity(const Vec3& g);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool LayersCollide(int a, int b) const;
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool IsIgnored(uint64_t idA, uint64_t idB) const;
+
+    // ---- queries (Queries.cpp)
+    bool Raycast(const Vec3& origin, const Vec3& dir, RaycastHit& hit, float maxDistance, const QueryFilter& f);
+    int RaycastAll(const Vec3& origin, const Vec3& dir, std::vector<RaycastHit>& out, float maxDistance,
+                   const QueryFilter& f);
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& dir, RaycastHit& hit, float maxDistance,
+                    const QueryFilter& f);
+    int Overlap(btConvexShape& shape, const btTransform& pose, std::vector<Collider*>& out, const QueryFilter& f);
+
+    // ---- controllers (ControllerMotor.cpp)
+    CollisionFlags MoveController(CharacterController& cc, const Vec3& motion);
+    uint64_t controllerSweeps() const { return controllerSweeps_; }
+
+    btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
+
+    // ---- used by the filters and callbacks
+    // The collider slot behind a collision object (childIndex picks a compound child), or -1.
+    int Resolve(const btCollisionObject* o, int childIndex) const;
+    int ResolveRayShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) const;
+    bool SolidPairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    bool ColliderPairAllowed(int slotA, int slotB) const;
+    bool QueryCandidate(const btCollisionObject* o, const QueryFilter& f) const;
+    bool QueryColliderPasses(int slot, const QueryFilter& f) const;
+    bool ObstacleCandidate(int self, const btCollisionObject* o) const;
+    bool ObstacleCollider(int self, int slot) const;
+    bool TriggerCandidate(const btCollisionObject* self, bool selfIsTrigger, uint64_t selfOwner,
+                          const btCollisionObject* other) const;
+    const ColliderSlot& slot(int i) const { return colliders_[static_cast<size_t>(i)]; }
+
+private:
+    friend class ControllerMotor;
+
+    // Slots and their Bullet representation (PhysicsWorld.cpp)
+    int AllocCollider();
+    void ReleaseCollider(int idx);
+    void SyncCollider(int idx, bool force, bool checkShape = true);
+    void SyncBody(int b);
+    std::pair<OwnerKind, int> ResolveOwner(Collider& c) const;
+    void Detach(int idx);
+    void Attach(int idx);
+    void UpdatePose(int idx);
+    btTransform WorldPose(int idx) const;
+    btTransform RelativePose(int idx) const;
+    void RebuildBody(int b);
+    void RebuildDirtyBodies();
+    void MarkDirty(int b);
+    void Relink(GameObject& root);
+    void Readd(int idx);
+    void RefilterLayers();
+    void WriteBack();
+
+    // Shapes (Shapes.cpp)
+    void BuildShape(int idx, const Collider& c);
+
+    // Messages (Contacts.cpp)
+    void CollectTriggerPairs(std::vector<TriggerPair>& out);
+    void CollectContacts(std::vector<ContactRecord>& out);
+    void SendMessages();
+    void ExitPairsOf(int idx);
+    void FlushLateExits();
+    GameObject* OwnerObject(int idx) const;
+    btVector3 SlotVelocity(int idx, bool preStep) const;
+
+    PhysicsSystem& owner_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+
+    std::vector<ColliderSlot> colliders_;
+    std::vector<int> freeColliders_;
+    std::vector<BodySlot> bodies_;
+    std::vector<int> freeBodies_;
+    std::vector<int> movers_;  // standalone objects that move with a body or controller, from SyncAll
+    uint64_t pollPhase_ = 0;
+    std::vector<int> pendingColliders_;
+    std::vector<int> pendingBodies_;
+    std::vector<int> dirtyBodies_;
+    struct Grave {
+        std::unique_ptr<MeshStorage> mesh;
+        std::unique_ptr<btCollisionShape> shape;
+    };
+    std::vector<Grave> graveyard_;  // shapes a compound may still point at until it is rebuilt
+
+    std::array<uint32_t, 32> layerCollide_{};
+    uint32_t refilterLayers_ = 0;
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+            return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+        }
+    };
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> ignored_;
+    std::unordered_map<uint64_t, int> ignoreCounts_;
+
+    std::vector<TriggerPair> triggerPairs_, scratchPairs_;
+    std::vector<ContactRecord> contacts_;
+    std::vector<std::pair<uint64_t, uint64_t>> touching_, scratchTouching_;
+    struct Message {
+        int kind = 0;  // MessageKind in Contacts.cpp
+        Ref<Collider> a, b;
+        Ref<GameObject> ownerA, ownerB;
+        int record = -1;  // contacts_ index of a collision
+    };
+    void Deliver(const Message& m);
+    void DeliverTrigger(const Message& m);
+    void DeliverCollision(const Message& m);
+    Message MakeMessage(int kind, int slotA, int slotB, int record) const;
+    std::vector<Message> messages_, lateExits_;
+    bool dispatching_ = false;
+    bool unloading_ = false;
+    uint64_t controllerSweeps_ = 0;
+};
+
+}  // namespace sky::detail
