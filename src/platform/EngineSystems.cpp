@@ -2,13 +2,15 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/device/DeploymentSettings.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Storage.h"
 
 namespace sky {
 
 void InstallEngineSystems(World& world, const EngineOptions& options) {
-    world.AddSystem<Storage>(options.dataDir);
+    auto& storage = world.AddSystem<Storage>(options.dataDir);
+    world.AddSystem<DeploymentSettings>().LoadFromDataDir(storage);
     world.AddSystem<Device>(options.mobile);
     // Silent until the app plugs its sound device in.
     world.AddSystem<AudioSystem>();
