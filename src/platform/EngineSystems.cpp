@@ -1,5 +1,6 @@
 #include "platform/EngineSystems.h"
 
+#include "platform/analytics/AnalyticsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/DeploymentSettings.h"
@@ -12,6 +13,7 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     auto& storage = world.AddSystem<Storage>(options.dataDir);
     world.AddSystem<DeploymentSettings>().LoadFromDataDir(storage);
     world.AddSystem<Device>(options.mobile);
+    world.AddSystem<AnalyticsSystem>(storage.dataDir());
     // Silent until the app plugs its sound device in.
     world.AddSystem<AudioSystem>();
 }

@@ -7,7 +7,10 @@
 #include "platform/core/World.h"
 
 namespace sky {
+class AnalyticsSystem;
 class RecordingAudioDevice;
+class RecordingPrimaryAnalyticsBackend;
+class RecordingSecondaryAnalyticsBackend;
 class Storage;
 }  // namespace sky
 
@@ -28,6 +31,10 @@ public:
     // Every request the world's audio made, in order.
     RecordingAudioDevice& audio();
     Storage& storage();
+    // Recording analytics back ends, both already started, as after the app's start-up.
+    AnalyticsSystem& analytics();
+    RecordingPrimaryAnalyticsBackend& primaryAnalytics();
+    RecordingSecondaryAnalyticsBackend& secondaryAnalytics();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.
