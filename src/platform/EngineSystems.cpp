@@ -1,6 +1,7 @@
 #include "platform/EngineSystems.h"
 
 #include "platform/analytics/AnalyticsSystem.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/DeploymentSettings.h"
@@ -28,6 +29,8 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     world.AddSystem<UISystem>();
     world.AddSystem<NavigationSystem>();
     world.AddSystem<PhysicsSystem>();
+    // The simulated network until a device build plugs a real one in.
+    world.AddSystem<AdsSystem>();
 }
 
 }  // namespace sky

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "platform/EngineSystems.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/ads/ScriptedAdsSdk.h"
 #include "platform/analytics/AnalyticsSystem.h"
 #include "platform/analytics/RecordingPrimaryAnalyticsBackend.h"
 #include "platform/analytics/RecordingSecondaryAnalyticsBackend.h"
@@ -34,6 +36,7 @@ TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), f
     options.headless = true;
     InstallEngineSystems(*world_, options);
     world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
+    world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
     auto* analytics = world_->GetSystem<AnalyticsSystem>();
     analytics->InstallPrimary<RecordingPrimaryAnalyticsBackend>();
     analytics->InstallSecondary<RecordingSecondaryAnalyticsBackend>();
@@ -56,6 +59,8 @@ RecordingAudioDevice& TestWorld::audio() {
 }
 
 Storage& TestWorld::storage() { return *world_->GetSystem<Storage>(); }
+
+ScriptedAdsSdk& TestWorld::ads() { return dynamic_cast<ScriptedAdsSdk&>(world_->GetSystem<AdsSystem>()->sdk()); }
 
 TestWorld::~TestWorld() {
     world_.reset();
