@@ -1,6 +1,9 @@
 #pragma once
 // Placeholder until audio and settings land: the two linear volumes the save file keeps,
-// and what the ads service calls while an advertisement shows. Not placed in any scene yet.
+// what the ads service calls while an advertisement shows, and the
+// common sounds the load points ask for. Not placed in any scene yet.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
@@ -13,6 +16,8 @@ public:
     float GetSFXVolume() const { return sfx_; }
     void SetMusicVolume(float v) { music_ = v; }
     void SetSFXVolume(float v) { sfx_ = v; }
+    void PlayCommonSound(const std::string& soundName) { lastCommonSound = soundName; }
+    std::string lastCommonSound;
     void PauseAllAudio() { isAudioPaused = true; }
     void ResumeAllAudio() { isAudioPaused = false; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder until player movement lands: what the game state reads.
+// Placeholder until player movement lands: what the game state and the death flow call.
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
@@ -8,5 +8,7 @@ class PlayerController : public Component, public SingleInstance<PlayerControlle
 public:
     bool isGrounded = true;
     void Awake() override { RegisterInstance(); }
+    void ForceImmediateStop() {}
+    void ResetVerticalVelocity() {}
 };
 }  // namespace sky
