@@ -4,6 +4,7 @@
 // interstitial pacing and a HUD canvas carrying the death overlay.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,6 @@ protected:
         bool deathController = true;
     };
 
-    TestWorld w{0.05};
     GameManager* gm = nullptr;
     PlayerController* player = nullptr;
     BoxCollider* playerCollider = nullptr;
@@ -62,22 +62,51 @@ protected:
     GameDeathController* death = nullptr;
     std::vector<GameSavePoint*> cubes;
 
-    PointsScene() {
-        // Shared across worlds in one process: every test starts as the program does.
+private:
+    std::unique_ptr<TestWorld> world_;
+
+protected:
+
+    PointsScene() { Fresh(); }
+
+    TestWorld& w() { return *world_; }
+
+    // A new world, and the state shared across worlds in one process as at program start.
+    void Fresh() {
+        world_.reset();
         GameSavePoint::ResetSharedState();
         GameLoadPoint::ResetSharedState();
         BotBehavior::isLoadingCheckpoint = false;
+        world_ = std::make_unique<TestWorld>(0.05);
+        gm = nullptr;
+        save = nullptr;
+        ads = nullptr;
+        death = nullptr;
+        cubes.clear();
+    }
+
+    // What a scene load builds again: the game state, the player and the climb of three
+    // cubes, ten metres apart.
+    void BuildLevel(World& world, bool gameState = true) {
+        gm = gameState ? world.CreateObject("GameManager")->AddComponent<GameManager>() : nullptr;
+        GameObject* p = world.CreateObject("Player");
+        p->tag = "Player";
+        player = p->AddComponent<PlayerController>();
+        playerCollider = p->AddComponent<BoxCollider>();
+        if (gm) gm->playerController = player;
+        cubes.clear();
+        for (int n = 1; n <= 3; ++n) cubes.push_back(content::AddSavePoint(world, Vec3(0, 10.0f * n, 0), n));
+    }
+    // Loads the level again; the managers kept across loads stay.
+    void ReloadLevel() {
+        w().Load([&](World& world) { BuildLevel(world); });
+        w().Step();
     }
 
     void Build() { Build(Options{}); }
     void Build(Options o) {
-        w.Load([&](World& world) {
-            if (o.gameState) gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
-            GameObject* p = world.CreateObject("Player");
-            p->tag = "Player";
-            player = p->AddComponent<PlayerController>();
-            playerCollider = p->AddComponent<BoxCollider>();
-            if (gm) gm->playerController = player;
+        w().Load([&](World& world) {
+            BuildLevel(world, o.gameState);
             input = world.CreateObject("PlayerInputManager")->AddComponent<PlayerInputManager>();
             audio = world.CreateObject("AudioManager")->AddComponent<AudioManager>();
             world.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
@@ -90,22 +119,19 @@ protected:
                 hud->AddComponent<Canvas>();
             }
             if (o.deathController) death = content::AddDeathOverlay(world);
-            // The climb: three cubes, ten metres apart.
-            for (int n = 1; n <= 3; ++n)
-                cubes.push_back(content::AddSavePoint(world, Vec3(0, 10.0f * n, 0), n));
         });
         // Start, and the ads SDK's initialisation and first loads.
-        w.Step(o.ads ? 3 : 1);
+        w().Step(o.ads ? 3 : 1);
     }
 
     // Steps until the game time reaches t.
     void AdvanceTo(double t) {
-        while (w->time.time + 1e-9 < t) w.Step();
+        while (w()->time.time + 1e-9 < t) w().Step();
     }
 
     Vec3 PlayerPosition() { return player->transform().position(); }
     void MovePlayer(const Vec3& p) { player->transform().SetPosition(p); }
-    void Touch(Component& point) { w->SendTriggerEnter(point.gameObject(), *playerCollider); }
+    void Touch(Component& point) { w()->SendTriggerEnter(point.gameObject(), *playerCollider); }
 
     // The checkpoint of cube n, as touching it would write.
     void CheckpointAt(int n) {
@@ -116,15 +142,15 @@ protected:
     std::string CheckpointName() {
         std::string text, error;
         SimpleCheckpointData c;
-        if (!w.storage().ReadText(GameSaveManager::kCheckpointFileName, text) || !ParseCheckpoint(text, c, error))
+        if (!w().storage().ReadText(GameSaveManager::kCheckpointFileName, text) || !ParseCheckpoint(text, c, error))
             return "<none>";
         return c.saveCubeName;
     }
-    bool HasCheckpointFile() { return w.storage().Exists(GameSaveManager::kCheckpointFileName); }
+    bool HasCheckpointFile() { return w().storage().Exists(GameSaveManager::kCheckpointFileName); }
 
     int CountEvents(const std::string& name, const std::string& key = {}, const std::string& value = {}) {
         int n = 0;
-        for (auto& e : w.secondaryAnalytics().Events()) {
+        for (auto& e : w().secondaryAnalytics().Events()) {
             if (e.name != name) continue;
             if (key.empty()) {
                 ++n;
@@ -148,7 +174,7 @@ protected:
     // Dies and waits for the choice to be offered (the no button after its delay).
     void DieAndWaitForChoice() {
         death->HandlePlayerDeath(false, false);
-        w.Advance(death->confirmationDelay + death->noButtonDelaySeconds + 0.1);
+        w().Advance(death->confirmationDelay + death->noButtonDelaySeconds + 0.1);
     }
 };
 

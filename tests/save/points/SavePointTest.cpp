@@ -41,32 +41,16 @@ TEST_F(SavePointTest, GraceAfterTheSceneStartAndCooldownAfterASave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameSavePoint::ResetSharedState();
-        TestWorld world{0.05};
-        // A fresh scene per case: the cube's own cooldown and the shared grace start over.
-        GameObject* bot = nullptr;
-        BoxCollider* botCollider = nullptr;
-        BoxCollider* playerCollider = nullptr;
-        GameSavePoint* cube = nullptr;
-        world.Load([&](World& wr) {
-            auto* g = wr.CreateObject("GameManager")->AddComponent<GameManager>();
-            GameObject* p = wr.CreateObject("Player");
-            p->tag = "Player";
-            g->playerController = p->AddComponent<PlayerController>();
-            playerCollider = p->AddComponent<BoxCollider>();
-            bot = wr.CreateObject("Bot");
-            bot->tag = "Bot";
-            botCollider = bot->AddComponent<BoxCollider>();
-            wr.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-            wr.CreateObject("GameSaveManager")->AddComponent<GameSaveManager>();
-            cube = content::AddSavePoint(wr, Vec3(0, 10, 0), 1);
-        });
-        world.Step();
+        Fresh();  // the cube's own cooldown and the shared grace start over
+        Build();
+        GameObject* bot = w()->CreateObject("Bot");
+        bot->tag = "Bot";
+        auto* botCollider = bot->AddComponent<BoxCollider>();
         for (const Touch& t : c.touches) {
-            while (world->time.time + 1e-9 < t.at) world.Step();
-            world->SendTriggerEnter(cube->gameObject(), t.byPlayer ? *playerCollider : *botCollider);
+            AdvanceTo(t.at);
+            w()->SendTriggerEnter(cubes[0]->gameObject(), t.byPlayer ? *playerCollider : *botCollider);
         }
-        EXPECT_EQ(CubeSaves(world), c.saves);
+        EXPECT_EQ(CubeSaves(w()), c.saves);
     }
 }
 
@@ -77,13 +61,13 @@ TEST_F(SavePointTest, WritesItsOwnNameAndPositionAndPlaysItsEffectAndSound) {
     EXPECT_EQ(CheckpointName(), "SaveCube (2)");
     std::string text, error;
     SimpleCheckpointData c;
-    ASSERT_TRUE(w.storage().ReadText(GameSaveManager::kCheckpointFileName, text));
+    ASSERT_TRUE(w().storage().ReadText(GameSaveManager::kCheckpointFileName, text));
     ASSERT_TRUE(ParseCheckpoint(text, c, error)) << error;
     ASSERT_TRUE(c.playerPosition);
     EXPECT_FLOAT_EQ(c.playerPosition->y, 20);
     EXPECT_TRUE(cubes[1]->saveEffect->isPlaying());
     EXPECT_FALSE(cubes[0]->saveEffect->isPlaying());
-    auto played = w.audio().PlayedClips();
+    auto played = w().audio().PlayedClips();
     EXPECT_EQ(std::count(played.begin(), played.end(), "RewardBonus"), 1);
     EXPECT_FALSE(cubes[1]->canSave());
     EXPECT_FALSE(GameSavePoint::gameJustLoaded);
@@ -94,7 +78,7 @@ TEST_F(SavePointTest, FullSavePointWritesTheGameSave) {
     cubes[0]->useSimpleCheckpoint = false;
     AdvanceTo(2.5);
     Touch(*cubes[0]);
-    EXPECT_TRUE(w.storage().Exists(GameSaveManager::kSaveFileName));
+    EXPECT_TRUE(w().storage().Exists(GameSaveManager::kSaveFileName));
     EXPECT_FALSE(HasCheckpointFile());
 }
 
@@ -104,7 +88,7 @@ TEST_F(SavePointTest, ALoadOpensTheGraceAgainAndSoDoesANewScene) {
     Touch(*cubes[0]);
     ASSERT_EQ(CheckpointName(), "SaveCube (1)");
     AdvanceTo(10);
-    GameSavePoint::ResetAfterLoad(w.world());
+    GameSavePoint::ResetAfterLoad(w().world());
     EXPECT_TRUE(GameSavePoint::gameJustLoaded);
     AdvanceTo(11);
     Touch(*cubes[1]);
@@ -115,9 +99,8 @@ TEST_F(SavePointTest, ALoadOpensTheGraceAgainAndSoDoesANewScene) {
 
     // The scene is built again: its cubes start with a fresh grace even though the
     // flag was cleared by the last touch.
-    cubes.clear();
-    Build();
-    const double start = w->time.time;
+    ReloadLevel();
+    const double start = w()->time.time;
     Touch(*cubes[2]);
     EXPECT_EQ(CheckpointName(), "SaveCube (2)");
     AdvanceTo(start + 2.1);
@@ -143,8 +126,8 @@ TEST_F(SavePointTest, APointHiddenOrRebuiltMidCooldownIsNotLockedForever) {
 
     // Destroyed mid-cooldown: the shared grace and the other cubes carry on.
     AdvanceTo(10);
-    w->Destroy(&cubes[0]->gameObject());
-    w.Step();
+    w()->Destroy(&cubes[0]->gameObject());
+    w().Step();
     AdvanceTo(16);
     Touch(*cubes[2]);
     EXPECT_EQ(CheckpointName(), "SaveCube (3)");
@@ -167,11 +150,11 @@ TEST_F(SavePointTest, TimeScaleZeroHoldsTheCooldown) {
     Build();
     AdvanceTo(2.5);
     Touch(*cubes[0]);
-    w->time.timeScale = 0;
-    w.Advance(10);
+    w()->time.timeScale = 0;
+    w().Advance(10);
     EXPECT_FALSE(cubes[0]->canSave());
-    w->time.timeScale = 1;
-    w.Advance(5);
+    w()->time.timeScale = 1;
+    w().Advance(5);
     EXPECT_TRUE(cubes[0]->canSave());
 }
 
@@ -179,18 +162,18 @@ TEST_F(SavePointTest, BadSetUpIsReportedAndSkipped) {
     Options o;
     o.saveManager = false;
     Build(o);
-    GameObject* bare = w->CreateObject("SaveCube (9)");
+    GameObject* bare = w()->CreateObject("SaveCube (9)");
     bare->AddComponent<GameSavePoint>();
-    GameObject* solid = w->CreateObject("SaveCube (8)");
+    GameObject* solid = w()->CreateObject("SaveCube (8)");
     solid->AddComponent<BoxCollider>();
     solid->AddComponent<GameSavePoint>();
-    w.Step();
-    EXPECT_TRUE(w.log().Contains(LogLevel::Error, "GameSavePoint 'SaveCube (9)_(0.00, 0.00, 0.00)': Отсутствует компонент Collider!"));
-    EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "GameSavePoint 'SaveCube (8)_(0.00, 0.00, 0.00)': Collider не установлен как триггер!"));
+    w().Step();
+    EXPECT_TRUE(w().log().Contains(LogLevel::Error, "GameSavePoint 'SaveCube (9)_(0.00, 0.00, 0.00)': Отсутствует компонент Collider!"));
+    EXPECT_TRUE(w().log().Contains(LogLevel::Warning, "GameSavePoint 'SaveCube (8)_(0.00, 0.00, 0.00)': Collider не установлен как триггер!"));
     AdvanceTo(2.5);
     Touch(*cubes[0]);
-    EXPECT_TRUE(w.log().Contains(LogLevel::Error,
+    EXPECT_TRUE(w().log().Contains(LogLevel::Error,
                                  "GameSavePoint 'SaveCube (1)_(0.00, 10.00, 0.00)': GameSaveManager.Instance не найден"));
     EXPECT_FALSE(cubes[0]->saveEffect->isPlaying()) << "nothing else happens";
-    EXPECT_TRUE(w.audio().PlayedClips().empty());
+    EXPECT_TRUE(w().audio().PlayedClips().empty());
 }
