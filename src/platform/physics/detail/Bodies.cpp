@@ -65,7 +65,7 @@ void PhysicsWorld::RebuildBody(int b) {
     const Transform& t = rb->transform();
     btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
     float mass = rb->mass;
-    if (!B.kinematic && !(mass > 0) ) {
+    if (!B.kinematic && !(mass > 0)) {
         Log::Warning("Rigidbody: масса должна быть положительной (" + std::to_string(mass) + "), используется 1e-7");
         mass = 1e-7f;
     }
@@ -80,6 +80,7 @@ void PhysicsWorld::RebuildBody(int b) {
         B.written = pose;
     } else {
         B.body->setCollisionShape(shape);
+        if (t.version() != B.version) ApplyPose(b);  // moved while its settings changed
     }
     btRigidBody& body = *B.body;
     int flags = body.getCollisionFlags() &
@@ -91,6 +92,7 @@ void PhysicsWorld::RebuildBody(int b) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body.setCollisionFlags(flags);
         body.setActivationState(DISABLE_DEACTIVATION);
+        B.motion->setWorldTransform(body.getWorldTransform());  // where the step reads its target
     } else {
         btVector3 inertia(0, 0, 0);
         shape->calculateLocalInertia(mass, inertia);

@@ -129,6 +129,7 @@ void PhysicsWorld::CollectContacts(std::vector<ContactRecord>& out) {
 
 GameObject* PhysicsWorld::OwnerObject(int idx) const {
     const ColliderSlot& s = colliders_[idx];
+    if (s.owner < 0) return nullptr;
     if (s.ownerKind == OwnerKind::Body) {
         Rigidbody* rb = bodies_[s.owner].rb.Get();
         return rb ? &rb->gameObject() : nullptr;

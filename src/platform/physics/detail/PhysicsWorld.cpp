@@ -109,8 +109,11 @@ void PhysicsWorld::Unregister(Collider& c) {
         for (size_t i = 0; i < colliders_.size(); ++i) {
             ColliderSlot& o = colliders_[i];
             if (o.live && o.ownerKind == OwnerKind::Controller && o.owner == idx) {
+                // Placed again, as static colliders, at the next flush.
+                Detach(static_cast<int>(i));
                 o.ownerKind = OwnerKind::None;
                 o.owner = -1;
+                o.ownerKey = 0;
                 pendingColliders_.push_back(static_cast<int>(i));
             }
         }
@@ -313,28 +316,28 @@ void PhysicsWorld::SyncBody(int b) {
     if (!rb) return;
     B.drag = rb->drag;
     B.angularDrag = rb->angularDrag;
+    if (B.body && !B.dirty && rb->transform().version() != B.version) ApplyPose(b);
     if (!SameBits(rb->mass, B.mass) || rb->isKinematic != B.kinematic || rb->useGravity != B.gravity ||
         rb->detectCollisions != B.detect || rb->constraints != B.constraints ||
-        SafeLayer(rb->gameObject().layer) != B.layer) {
+        SafeLayer(rb->gameObject().layer) != B.layer)
         MarkDirty(b);
-        return;
-    }
-    const uint64_t version = rb->transform().version();
-    if (version == B.version || !B.body || B.dirty) return;
-    btTransform pose(ToBt(rb->transform().rotation()), ToBt(rb->transform().position()));
-    if (B.kinematic) {
-        // The step turns the move into the body's velocity, so it pushes what it meets.
-        B.motion->setWorldTransform(pose);
-        B.body->setWorldTransform(pose);
-    } else {
-        B.body->setWorldTransform(pose);
+}
+
+void PhysicsWorld::ApplyPose(int b) {
+    BodySlot& B = bodies_[b];
+    const Transform& t = B.rb->transform();
+    const btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
+    B.motion->setWorldTransform(pose);
+    B.body->setWorldTransform(pose);
+    // A kinematic body keeps its previous pose here: the step turns the move into its
+    // velocity, so it pushes what it meets. A dynamic one is teleported.
+    if (!B.kinematic) {
         B.body->setInterpolationWorldTransform(pose);
-        B.motion->setWorldTransform(pose);
         B.body->activate(true);
     }
-    world_->updateSingleAabb(B.body.get());
+    if (B.inWorld) world_->updateSingleAabb(B.body.get());
     B.written = pose;
-    B.version = version;
+    B.version = t.version();
 }
 
 // ---------------------------------------------------------------- placement

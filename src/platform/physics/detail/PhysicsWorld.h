@@ -195,6 +195,7 @@ private:
     void ReleaseCollider(int idx);
     void SyncCollider(int idx, bool force, bool checkShape = true);
     void SyncBody(int b);
+    void ApplyPose(int b);  // the body's transform to Bullet
     std::pair<OwnerKind, int> ResolveOwner(Collider& c) const;
     void Detach(int idx);
     void Attach(int idx);
