@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/StaticGeometry.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace sky {
@@ -27,8 +28,9 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     input.SetTouchSupported(options.mobile);
     input.SetMousePresent(!options.mobile);
     world.AddSystem<UISystem>();
-    world.AddSystem<NavigationSystem>();
     world.AddSystem<PhysicsSystem>();
+    // The navigation mesh is baked at every scene load from the static colliders.
+    world.AddSystem<NavigationSystem>().geometrySource = CollectStaticTriangles;
     // The simulated network until a device build plugs a real one in.
     world.AddSystem<AdsSystem>();
 }
