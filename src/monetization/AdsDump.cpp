@@ -47,6 +47,7 @@ nlohmann::ordered_json ManagerSection(const AdsManager& m, const AdsSdk* sdk) {
     out["isShowingAd"] = m.isShowingAd;
     out["currentAdType"] = AdPlacementTypeName(m.currentAdType);
     out["gameControlsSuspended"] = m.areGameControlsSuspended;
+    out["isBannerShown"] = m.isBannerShown;
     if (sdk && m.isInitialized) {
         // Readiness through the manager's own units, which stay unnamed here.
         out["interstitialReady"] = sdk->IsInterstitialReady(m.interstitialAdUnitId);

@@ -15,6 +15,7 @@
 #include "platform/core/Inspect.h"
 #include "platform/core/Log.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerInputManager.h"
 
 namespace sky {
@@ -425,6 +426,7 @@ void AdsManager::OnRevenuePaid(const AdInfo& info, const char* formatWord) {
 
 void AdsManager::ShowStickyBanner() {
     if (disableAds) return;
+    isBannerShown = true;
     if (!isInitialized) {
         Log::Warning("AdsManager: SDK ещё не инициализирован, баннер не показан");
         return;
@@ -433,6 +435,7 @@ void AdsManager::ShowStickyBanner() {
 }
 
 void AdsManager::HideStickyBanner() {
+    isBannerShown = false;
     if (!isInitialized) return;
     if (AdsSdk* sdk = Sdk()) Guarded("HideBanner", [&] { sdk->HideBanner(bannerAdUnitId); });
 }
@@ -470,6 +473,7 @@ void AdsManager::ShowErrorOverlay(const std::string& message) {
     if (!overlay) return;
     overlay->SetActive(true);
     errorMessage = message;
+    if (Text* label = errorMessageText.Get()) label->text = message;
     if (autoHideCoroutine) StopRoutine(autoHideCoroutine);
     autoHideCoroutine = StartRoutine(AutoHideErrorOverlay());
 }
@@ -499,6 +503,7 @@ void AdsManager::Inspect(PropertyVisitor& v) {
     v("interstitialRetryDelay", interstitialRetryDelay);
     v("maxInterstitialRetries", maxInterstitialRetries);
     v("errorMessage", errorMessage);
+    v("isBannerShown", isBannerShown);
     v("impressionReports", impressionReports);
 }
 

@@ -12,6 +12,7 @@ namespace sky {
 
 class AdsSdk;
 class GameObject;
+class Text;
 
 // One paid impression, as it is handed to analytics.
 struct AdImpressionReport {
@@ -46,6 +47,7 @@ public:
     std::string interstitialAdUnitId;
     std::string rewardedAdUnitId;
     Ref<GameObject> errorOverlay;
+    Ref<Text> errorMessageText;
     float interstitialRetryDelay = 30;
     int maxInterstitialRetries = 100;
 
@@ -55,8 +57,10 @@ public:
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
     AdPlacementType currentAdType = AdPlacementType::None;
-    // The line the error overlay shows (its text label is wired with the HUD).
+    // The overlay's last message, also without a label.
     std::string errorMessage;
+    // What the game last asked of the banner (shown unless advertisements are off).
+    bool isBannerShown = false;
     // Audio paused and controls off on behalf of an advertisement.
     bool areGameControlsSuspended = false;
     int impressionReports = 0;

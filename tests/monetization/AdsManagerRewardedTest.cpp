@@ -81,6 +81,7 @@ TEST_F(AdsManagerRewardedTest, NotReadyFailsOnceShowsTheOverlayAndAsksForALoad) 
     EXPECT_EQ(fails, 1) << "at once, inside the call";
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_EQ(ads->errorMessage, "Ad is not ready");
+    EXPECT_EQ(overlayText->text, "Ad is not ready");
     EXPECT_EQ(sdk.CountCalls("LoadRewarded"), loadsBefore + 1);
     EXPECT_EQ(sdk.CountCalls("ShowRewarded"), 0);
     EXPECT_TRUE(Restored());
@@ -99,7 +100,7 @@ TEST_F(AdsManagerRewardedTest, BeforeInitialisationTheOverlaySaysAdInitErrorAndF
     ASSERT_FALSE(ads->isInitialized);
     RequestRewarded();
     EXPECT_EQ(fails, 1);
-    EXPECT_EQ(ads->errorMessage, "Ad init error");
+    EXPECT_EQ(overlayText->text, "Ad init error");
     EXPECT_TRUE(overlay->activeSelf());
     w.Advance(3);
     EXPECT_FALSE(overlay->activeSelf());

@@ -171,8 +171,10 @@ TEST_F(AdsManagerServiceTest, StartUpCreatesTheBannerHiddenAtTheBottomCentre) {
     EXPECT_FALSE(sdk.bannerViews()[0].visible);
     ads->ShowStickyBanner();
     EXPECT_TRUE(sdk.bannerViews()[0].visible);
+    EXPECT_TRUE(ads->isBannerShown);
     ads->HideStickyBanner();
     EXPECT_FALSE(sdk.bannerViews()[0].visible);
+    EXPECT_FALSE(ads->isBannerShown);
 }
 
 TEST_F(AdsManagerServiceTest, TheMediationDebuggerOpensOnlyOnceInitialised) {

@@ -9,6 +9,7 @@
 #include "monetization/InterstitialAdsManager.h"
 #include "platform/ads/ScriptedAdsSdk.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerInputManager.h"
 #include "support/TestWorld.h"
 
@@ -28,6 +29,7 @@ protected:
     AnalyticsManager* analytics = nullptr;
     InterstitialAdsManager* pacing = nullptr;
     GameObject* overlay = nullptr;
+    Text* overlayText = nullptr;
     AdRequester* requester = nullptr;
     int completes = 0;
     int fails = 0;
@@ -43,9 +45,11 @@ protected:
             if (o.withAnalytics) analytics = world.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
             pacing = world.CreateObject("InterstitialAdsManager")->AddComponent<InterstitialAdsManager>();
             overlay = world.CreateObject("ErrorOverlay");
+            overlayText = world.CreateObject("Message", overlay)->AddComponent<Text>();
             ads = world.CreateObject("AdsManager")->AddComponent<AdsManager>();
             ads->disableAds = o.disableAds;
             ads->errorOverlay = overlay;
+            ads->errorMessageText = overlayText;
             requester = world.CreateObject("Offer")->AddComponent<AdRequester>();
         });
     }
