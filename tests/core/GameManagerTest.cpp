@@ -90,6 +90,7 @@ TEST_F(GameManagerTest, JumpAndHeightBonuses) {
 TEST_F(GameManagerTest, WalkingOffAnEdgeStartsASeriesAndLandingRefills) {
     Build();
     player->transform().SetPosition({0, 2, 0});
+    player->isGrounded = true;  // a bare controller runs no ground test; it starts in the air
     gm->JumpsLeft = 1;
     w.Step(1);
     EXPECT_FALSE(gm->isJumpSessionActive);

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace sky {
+class GameObject;
+class World;
+}  // namespace sky
+
+namespace sky::content {
+
+// The layer the player's capsule stands on; named "Player" by BuildPlayer. Ground
+// tests and the camera's view ray leave it out.
+constexpr int kPlayerLayer = 8;
+// What the player's ground test counts as ground: every layer but the player's own
+// and "Ignore Raycast".
+uint32_t PlayerGroundMask();
+
+// The player of the default city, feet at `position`:
+//   "Player" (tag "Player", layer kPlayerLayer): CharacterController (1.8 m tall,
+//     radius 0.3), PlayerAudio, PlayerController with its ground test points
+//     "GroundCheck1"/"GroundCheck2" at the feet;
+//   "Player/Characters": PlayerAnimator over the character models;
+//   "Player/Characters/Blocky": the active model, an Animator with the game's
+//     animation parameters over boxes "Body", "Head", "ArmL", "ArmR", "LegL", "LegR";
+//   "Player/JumpTrail" (tag "Jumper"): sparks shown during power jumps.
+// Also a root "PlayerInput" with the PlayerInputManager; BuildMobileControls gives
+// it its on-screen controls. Returns the "Player" object.
+GameObject* BuildPlayer(World& world, const Vec3& position);
+
+// The touch controls on a HUD canvas, wired to the world's PlayerInputManager:
+// "Joystick" (bottom left, with "Handle"), "JumpButton" (bottom right), "DragArea"
+// (the right half of the screen behind them, a TouchField) and "ZoomSlider" (right
+// edge, hidden until a phone shows it). Build it in the same scene as BuildPlayer.
+void BuildMobileControls(World& world, GameObject* canvas);
+
+}  // namespace sky::content
