@@ -13,6 +13,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/StaticGeometry.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystems.h"
 
 namespace sky {
 
@@ -33,6 +34,7 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     world.AddSystem<NavigationSystem>().geometrySource = CollectStaticTriangles;
     // The simulated network until a device build plugs a real one in.
     world.AddSystem<AdsSystem>();
+    InstallRenderSystems(world);
 }
 
 }  // namespace sky

@@ -1,0 +1,204 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <epoxy/gl.h>
+#include <iostream>
+
+#include "app/Screenshot.h"
+#include "app/Window.h"
+#include "app/automation/ScriptRunner.h"
+#include "app/render/Renderer.h"
+#include "content/DefaultCity.h"
+#include "platform/EngineSystems.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+
+namespace sky {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+void OnSignal(int) { g_interrupted = true; }
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() = default;
+
+bool App::quitRequested() const { return quit_ || g_interrupted; }
+
+bool App::OpenDisplay() {
+    const bool wantsPixels = !options_.screenshotPath.empty() || options_.benchmarkFrames > 0;
+    Window::Options wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    wo.acceptOffscreen = wantsPixels;  // a picture or a measurement is worth drawing unseen
+    Window::Status status;
+    std::string error;
+    window_ = Window::Open(wo, status, error);
+    if (!window_) {
+        if (status == Window::Status::NoDisplay && !wantsPixels) {
+            std::fprintf(stderr, "skyhop: %s; running a short headless demo instead "
+                                 "(SDL_VIDEODRIVER=offscreen draws without a display)\n", error.c_str());
+            options_.headless = true;
+            if (!options_.frames && !options_.seconds) options_.seconds = kFallbackDemoSeconds;
+            return true;
+        }
+        std::fprintf(stderr, "skyhop: %s\n", error.c_str());
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->Init(window_->profile(), error)) {
+        std::fprintf(stderr, "skyhop: the renderer cannot start: %s\n", error.c_str());
+        return false;
+    }
+    realTime_ = !window_->offscreen() && !options_.fixedDt;
+    return true;
+}
+
+void App::BuildWorld() {
+    world_ = std::make_unique<World>(options_.seed);
+    EngineOptions eo;
+    eo.dataDir = options_.dataDir;
+    eo.headless = options_.headless;
+    eo.mobile = options_.mobile;
+    InstallEngineSystems(*world_, eo);
+    if (window_) Camera::SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    else Camera::SetScreenSize(options_.width, options_.height);
+    world_->LoadScene(content::BuildDefaultCity, "City");
+    RegisterDefaultDumpSections(dumps_);
+}
+
+void App::Draw() {
+    if (!renderer_) return;
+    renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
+}
+
+void App::Frame(double dt) {
+    if (window_) {
+        if (!window_->PollEvents()) quit_ = true;
+        Camera::SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    }
+    world_->Step(dt);
+    ++framesRun_;
+    Draw();
+    if (renderer_ && !options_.screenshotPath.empty() && !screenshotTaken_) {
+        bool due = options_.screenshotAt ? world_->time.unscaledTime + 1e-9 >= *options_.screenshotAt : Finished();
+        if (due) {
+            screenshotTaken_ = true;
+            auto px = Screenshot::ReadFramebuffer(window_->drawableWidth(), window_->drawableHeight());
+            if (!Screenshot::WritePng(options_.screenshotPath, window_->drawableWidth(), window_->drawableHeight(), px,
+                                      screenshotError_))
+                quit_ = true;
+        }
+    }
+    if (window_) window_->Swap();
+}
+
+void App::AdvanceFrame() { Frame(dt_); }
+
+bool App::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!renderer_) {
+        error = "nothing is drawn";
+        return false;
+    }
+    // Draw the current state again rather than read a buffer that was already swapped.
+    Draw();
+    auto px = Screenshot::ReadFramebuffer(window_->drawableWidth(), window_->drawableHeight());
+    return Screenshot::WritePng(path, window_->drawableWidth(), window_->drawableHeight(), px, error);
+}
+
+bool App::Finished() const {
+    if (options_.frames && framesRun_ >= *options_.frames) return true;
+    if (options_.seconds && world_->time.unscaledTime + 1e-9 >= *options_.seconds) return true;
+    return false;
+}
+
+int App::RunFrames() {
+    const bool unbounded = !options_.frames && !options_.seconds;
+    const bool stopAfterShot = unbounded && !options_.screenshotPath.empty();
+    if (unbounded && options_.headless)
+        std::fprintf(stderr, "skyhop: running headless until interrupted (--frames or --seconds stop it)\n");
+    lastFrame_ = std::chrono::steady_clock::now();
+    while (!quitRequested() && !Finished() && !(stopAfterShot && screenshotTaken_)) {
+        double dt = dt_;
+        if (realTime_) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1, std::chrono::duration<double>(now - lastFrame_).count());
+            lastFrame_ = now;
+        }
+        Frame(dt);
+    }
+    if (!screenshotError_.empty()) {
+        std::fprintf(stderr, "skyhop: screenshot failed: %s\n", screenshotError_.c_str());
+        return 1;
+    }
+    if (!options_.screenshotPath.empty() && !screenshotTaken_ && !quitRequested()) {
+        std::fprintf(stderr, "skyhop: the run ended at %.3f s, before the screenshot at %.3f s\n",
+                     world_->time.unscaledTime, options_.screenshotAt.value_or(0));
+        return 1;
+    }
+    std::fprintf(stderr, "skyhop: %lld frames, %.3f s\n", static_cast<long long>(framesRun_),
+                 world_->time.unscaledTime);
+    return 0;
+}
+
+int App::RunScript() {
+    ScriptRunner runner(*this, dumps_, std::cout, std::cerr);
+    RegisterBuiltinCommands(runner);
+    return runner.RunFile(options_.scriptPath);
+}
+
+int App::RunBenchmark() {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < 10; ++i) Frame(dt_);  // warm caches, upload meshes, compile shader variants
+    if (renderer_) glFinish();
+    Clock::duration step{};
+    const auto start = Clock::now();
+    for (int64_t i = 0; i < options_.benchmarkFrames && !quitRequested(); ++i) {
+        auto t0 = Clock::now();
+        world_->Step(dt_);
+        step += Clock::now() - t0;
+        if (renderer_) {
+            Draw();
+            window_->Swap();
+            window_->PollEvents();
+        }
+    }
+    // Frames overlap in the driver as they would on screen; wait for the last one once.
+    if (renderer_) glFinish();
+    const double n = static_cast<double>(options_.benchmarkFrames);
+    const double total = Ms(Clock::now() - start);
+    std::printf("benchmark: %lld frames at %dx%d%s: %.2f ms per frame (%.1f fps); world step %.3f ms\n",
+                static_cast<long long>(options_.benchmarkFrames), options_.width, options_.height,
+                renderer_ ? "" : " headless", total / n, 1000.0 * n / total, Ms(step) / n);
+    if (renderer_) {
+        const RenderStats& s = renderer_->stats();
+        std::printf("benchmark: %zu draw calls, %zu instances, %zu culled; %s\n", s.drawCalls, s.instances, s.culled,
+                    window_->glDescription().c_str());
+    }
+    return 0;
+}
+
+int App::Run() {
+    std::string error;
+    if (!options_.Validate(error)) {
+        std::fprintf(stderr, "skyhop: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options_.headless && !OpenDisplay()) return 1;
+    dt_ = options_.fixedDt.value_or(kDefaultFixedDt);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    BuildWorld();
+    if (!options_.scriptPath.empty()) return RunScript();
+    if (options_.benchmarkFrames > 0) return RunBenchmark();
+    return RunFrames();
+}
+
+}  // namespace sky

@@ -1,0 +1,63 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/automation/DumpRegistry.h"
+#include "app/automation/ScriptHost.h"
+
+namespace sky {
+
+class World;
+class Window;
+class Renderer;
+
+// The executable's life: a window and renderer (or none when headless), the world
+// with the default city, and the frame loop, a script or a benchmark driving it.
+class App : public ScriptHost {
+public:
+    explicit App(AppOptions options);
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The process exit code: 0 after a normal end.
+    int Run();
+
+    // ScriptHost
+    World& world() override { return *world_; }
+    void AdvanceFrame() override;
+    double frameDt() const override { return dt_; }
+    bool canScreenshot() const override { return renderer_ != nullptr; }
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    bool quitRequested() const override;
+
+    DumpRegistry& dumps() { return dumps_; }
+
+private:
+    bool OpenDisplay();
+    void BuildWorld();
+    int RunFrames();
+    int RunScript();
+    int RunBenchmark();
+    // Input, one world step, drawing; the CLI screenshot is taken before the swap.
+    void Frame(double dt);
+    void Draw();
+    bool Finished() const;
+
+    AppOptions options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    DumpRegistry dumps_;
+    double dt_ = kDefaultFixedDt;
+    bool realTime_ = false;
+    bool quit_ = false;
+    int64_t framesRun_ = 0;
+    bool screenshotTaken_ = false;
+    std::string screenshotError_;
+    std::chrono::steady_clock::time_point lastFrame_;
+};
+
+}  // namespace sky

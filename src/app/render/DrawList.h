@@ -1,0 +1,106 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Bounds.h"
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+
+namespace sky {
+
+class Camera;
+class Mesh;
+class MeshRenderer;
+class RenderRegistry;
+class RenderSettings;
+
+// Per-instance values as the vertex shader reads them (attributes 3..10).
+struct InstanceData {
+    Mat4 model;
+    Vec4 color;
+    Vec4 params0;  // Lit: emission rgb. Building: window rgb, lit fraction
+    Vec4 params1;  // Building: glass rgb, seed
+    Vec4 params2;  // Building: floor height, window spacing
+};
+static_assert(sizeof(InstanceData) == 128, "instance attributes are read with a 128 byte stride");
+
+// Instances of one mesh drawn by one program in a single call.
+struct DrawBatch {
+    std::shared_ptr<const Mesh> mesh;
+    ShaderKind shader = ShaderKind::Lit;
+    bool transparent = false;
+    bool localLights = false;  // some instance is within reach of a spot or point light
+    uint32_t first = 0;  // into DrawList::instances
+    uint32_t count = 0;
+};
+
+struct LocalLight {
+    Vec3 position;
+    Vec3 direction;
+    Vec3 color;  // times intensity
+    float range = 10;
+    float cosOuter = -1, cosInner = -1;  // point lights light every direction
+    bool spot = false;
+};
+
+// Everything one camera's frame needs, gathered from the render registry without
+// touching the GPU: culled, batched and sorted instances and the lights.
+class DrawList {
+public:
+    static constexpr int kMaxLocalLights = 8;
+
+    void Build(const RenderRegistry& registry, const Camera& camera, const RenderSettings* settings);
+
+    std::vector<InstanceData> instances;
+    std::vector<DrawBatch> batches;  // opaque first (by program), then transparent back to front
+    Vec3 sunDirection{0, -1, 0};     // where the light travels
+    Vec3 sunColor{0};
+    std::vector<LocalLight> localLights;
+    Mat4 view{1}, projection{1};
+    Vec3 cameraPosition{0};
+    size_t culled = 0;
+
+private:
+    struct Bucket {
+        std::shared_ptr<const Mesh> mesh;
+        ShaderKind shader;
+        bool localLights;
+        std::vector<std::pair<float, InstanceData>> items;
+    };
+    struct PackedMaterial {
+        uint64_t version = 0;
+        Vec4 params0, params1, params2;
+    };
+    const PackedMaterial& Pack(const Material& m);
+    void GatherLights(const RenderRegistry& registry, const RenderSettings* settings);
+    bool WithinLocalLight(const Bounds& b) const;
+
+    struct Transparent {
+        float distance;
+        std::shared_ptr<const Mesh> mesh;
+        ShaderKind shader;
+        bool localLights;
+        InstanceData data;
+    };
+    struct BucketKey {
+        const Mesh* mesh;
+        ShaderKind shader;
+        bool localLights;
+        bool operator==(const BucketKey&) const = default;
+    };
+    struct BucketHash {
+        size_t operator()(const BucketKey& k) const {
+            return std::hash<const void*>()(k.mesh) ^
+                   ((static_cast<size_t>(k.shader) * 2 + k.localLights) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<BucketKey, Bucket, BucketHash> buckets_;
+    std::vector<Transparent> transparent_;
+    std::unordered_map<const Material*, PackedMaterial> packed_;
+    std::vector<Bucket*> order_;
+};
+
+}  // namespace sky

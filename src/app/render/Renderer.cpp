@@ -1,0 +1,230 @@
+#include "app/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+
+namespace sky {
+namespace {
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void BindInstanceAttributes(unsigned vbo) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (int i = 0; i < 8; ++i) {
+        GLuint loc = 3 + static_cast<GLuint>(i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * sizeof(Vec4)));
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+ProgramId ProgramFor(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::Unlit: return ProgramId::Unlit;
+        case ShaderKind::Building: return ProgramId::Building;
+        case ShaderKind::Lit:
+        case ShaderKind::Sky: break;
+    }
+    return ProgramId::Lit;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+    for (auto& b : instanceBuffers_) glDeleteBuffers(1, &b.vbo);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool Renderer::Init(GlProfile profile, std::string& error) {
+    if (!shaders_.Init(profile, error)) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    text_.Init();
+    return true;
+}
+
+void Renderer::Render(const World& world, int width, int height) {
+    stats_ = {};
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const RenderRegistry* registry = RenderRegistry::Of(world);
+    if (!registry) return;
+    const RenderSettings* settings = RenderSettings::Of(world);
+    cameras_.clear();
+    for (const auto& ref : registry->cameras.items())
+        if (const Camera* c = ref.Get()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* c : cameras_) DrawCamera(world, *c, settings, width, height);
+    if (++frames_ % 300 == 0) meshes_.Collect();
+}
+
+void Renderer::DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width,
+                          int height) {
+    ViewportRect r = camera.pixelRect();
+    // The camera's rect is in screen pixels; the framebuffer may differ (high DPI).
+    float sx = static_cast<float>(width) / static_cast<float>(Camera::screenWidth());
+    float sy = static_cast<float>(height) / static_cast<float>(Camera::screenHeight());
+    GLint x = static_cast<GLint>(r.x * sx), y = static_cast<GLint>(r.y * sy);
+    GLsizei w = std::max(1, static_cast<int>(r.width * sx)), h = std::max(1, static_cast<int>(r.height * sy));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    if (camera.clearFlags == CameraClearFlags::SolidColor ||
+        (camera.clearFlags == CameraClearFlags::Skybox && !(settings && settings->skybox))) {
+        Color b = camera.backgroundColor;
+        glClearColor(b.r, b.g, b.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags != CameraClearFlags::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const RenderRegistry& registry = *RenderRegistry::Of(world);
+    list_.Build(registry, camera, settings);
+    DrawBatches(settings);
+    // The sky goes after the opaque objects, so only uncovered pixels pay for it.
+    if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
+    Quat q = camera.transform().rotation();
+    text_.Draw(registry, shaders_, list_.projection * list_.view, q * Vec3(1, 0, 0), q * Vec3(0, 1, 0));
+    glDisable(GL_SCISSOR_TEST);
+    stats_.culled += list_.culled;
+}
+
+void Renderer::DrawSky(const Camera& camera, const RenderSettings* settings) {
+    const Material& sky = *settings->skybox;
+    Color zenith(0.25f, 0.5f, 0.95f), ground(0.36f, 0.38f, 0.4f);
+    float exposure = 1;
+    sky.TryGetColor("_Tint", zenith);
+    sky.TryGetColor("_GroundColor", ground);
+    sky.TryGetFloat("_Exposure", exposure);
+    shaders_.Use(ProgramId::Sky);
+    Mat4 inv = glm::inverse(list_.projection * list_.view);
+    glUniformMatrix4fv(shaders_.Uniform("u_invViewProj"), 1, GL_FALSE, &inv[0][0]);
+    Vec3 eye = list_.cameraPosition, horizon = Rgb(camera.backgroundColor), z = Rgb(zenith), g = Rgb(ground);
+    glUniform3fv(shaders_.Uniform("u_cameraPos"), 1, &eye[0]);
+    glUniform3fv(shaders_.Uniform("u_horizon"), 1, &horizon[0]);
+    glUniform3fv(shaders_.Uniform("u_zenith"), 1, &z[0]);
+    glUniform3fv(shaders_.Uniform("u_ground"), 1, &g[0]);
+    glUniform1f(shaders_.Uniform("u_exposure"), exposure);
+    glUniform3fv(shaders_.Uniform("u_sunDir"), 1, &list_.sunDirection[0]);
+    glUniform3fv(shaders_.Uniform("u_sunColor"), 1, &list_.sunColor[0]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // the covering triangle's winding is GL's, not the model's
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    ++stats_.drawCalls;
+}
+
+void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSettings* settings) {
+    shaders_.Use(id, lightVariant);
+    Mat4 vp = list_.projection * list_.view;
+    glUniformMatrix4fv(shaders_.Uniform("u_viewProj"), 1, GL_FALSE, &vp[0][0]);
+    glUniform3fv(shaders_.Uniform("u_cameraPos"), 1, &list_.cameraPosition[0]);
+    glUniform3fv(shaders_.Uniform("u_sunDir"), 1, &list_.sunDirection[0]);
+    glUniform3fv(shaders_.Uniform("u_sunColor"), 1, &list_.sunColor[0]);
+    float ai = settings ? settings->ambientIntensity : 1.0f;
+    Vec3 sky = settings ? Rgb(settings->ambientLight) * ai : Vec3(0.5f);
+    Vec3 ground = settings ? Rgb(settings->ambientGroundColor) * ai : Vec3(0.3f);
+    glUniform3fv(shaders_.Uniform("u_ambientSky"), 1, &sky[0]);
+    glUniform3fv(shaders_.Uniform("u_ambientGround"), 1, &ground[0]);
+    Vec4 fog(0);
+    Vec3 fogColor(0);
+    if (settings && settings->fog) {
+        float mode = settings->fogMode == FogMode::Linear ? 1.0f : settings->fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+        fog = Vec4(settings->fogStartDistance, settings->fogEndDistance, settings->fogDensity, mode);
+        fogColor = Rgb(settings->fogColor);
+    }
+    glUniform4fv(shaders_.Uniform("u_fogParams"), 1, &fog[0]);
+    glUniform3fv(shaders_.Uniform("u_fogColor"), 1, &fogColor[0]);
+
+    // Slots past the frame's lights stay black: they add nothing.
+    const int n = shaders_.currentLightSlots();
+    Vec4 pos[DrawList::kMaxLocalLights], dir[DrawList::kMaxLocalLights], col[DrawList::kMaxLocalLights],
+        cone[DrawList::kMaxLocalLights];
+    for (int i = 0; i < n; ++i) {
+        pos[i] = Vec4(0, 0, 0, 1);
+        dir[i] = Vec4(0, 0, 1, 0);
+        col[i] = Vec4(0);
+        cone[i] = Vec4(-1, -1, 0, 0);
+        if (i >= static_cast<int>(list_.localLights.size())) continue;
+        const LocalLight& l = list_.localLights[i];
+        pos[i] = Vec4(l.position, l.range);
+        dir[i] = Vec4(l.direction, l.spot ? 1.0f : 0.0f);
+        col[i] = Vec4(l.color, 0);
+        cone[i] = Vec4(l.cosOuter, l.cosInner, 0, 0);
+    }
+    if (n > 0) {
+        glUniform4fv(shaders_.Uniform("u_lightPos"), n, &pos[0][0]);
+        glUniform4fv(shaders_.Uniform("u_lightDir"), n, &dir[0][0]);
+        glUniform4fv(shaders_.Uniform("u_lightColor"), n, &col[0][0]);
+        glUniform4fv(shaders_.Uniform("u_lightCone"), n, &cone[0][0]);
+    }
+}
+
+void Renderer::DrawBatches(const RenderSettings* settings) {
+    if (list_.batches.empty()) return;
+    while (instanceBuffers_.size() < list_.batches.size()) {
+        InstanceBuffer b;
+        glGenBuffers(1, &b.vbo);
+        instanceBuffers_.push_back(b);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the render model winds front faces clockwise
+    int current = -1;
+    bool blending = false;
+    const int withLights = LightVariantFor(static_cast<int>(list_.localLights.size()));
+    for (size_t i = 0; i < list_.batches.size(); ++i) {
+        const DrawBatch& b = list_.batches[i];
+        ProgramId id = ProgramFor(b.shader);
+        int variant = b.localLights ? withLights : 0;
+        int key = static_cast<int>(id) * kLightVariants + variant;
+        if (key != current) {
+            SetFrameUniforms(id, variant, settings);
+            current = key;
+        }
+        if (b.transparent != blending) {
+            blending = b.transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+        }
+        const MeshCache::Entry& e = meshes_.Get(b.mesh);
+        glBindVertexArray(e.vao);
+        InstanceBuffer& ib = instanceBuffers_[i];
+        glBindBuffer(GL_ARRAY_BUFFER, ib.vbo);
+        const size_t bytes = b.count * sizeof(InstanceData);
+        if (bytes > ib.capacity) {
+            ib.capacity = std::max<size_t>(bytes * 2, 4096);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib.capacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), &list_.instances[b.first]);
+        BindInstanceAttributes(ib.vbo);
+        glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        stats_.instances += b.count;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace sky

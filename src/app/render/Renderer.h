@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/render/DrawList.h"
+#include "app/render/MeshCache.h"
+#include "app/render/ShaderLibrary.h"
+#include "app/render/TextRenderer.h"
+
+namespace sky {
+
+class World;
+class Camera;
+class RenderSettings;
+
+struct RenderStats {
+    size_t drawCalls = 0;
+    size_t instances = 0;
+    size_t culled = 0;
+};
+
+// Draws a world's cameras with OpenGL (3.3 core or ES 3.0): the sky, opaque
+// instanced batches, transparent objects back to front, then world text.
+// The render model is left-handed with clockwise front faces; the GL side of that
+// (front-face winding, clip space) is settled here and nowhere else.
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Init(GlProfile profile, std::string& error);
+    // Draws into the current framebuffer of width x height pixels.
+    void Render(const World& world, int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    void DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width, int height);
+    void DrawSky(const Camera& camera, const RenderSettings* settings);
+    void SetFrameUniforms(ProgramId id, int lightVariant, const RenderSettings* settings);
+    void DrawBatches(const RenderSettings* settings);
+
+    ShaderLibrary shaders_;
+    MeshCache meshes_;
+    TextRenderer text_;
+    DrawList list_;
+    // One instance buffer per batch of the frame, each read from offset 0: a varying
+    // attribute offset makes Mesa's software pipeline compile a new vertex fetch per batch.
+    struct InstanceBuffer {
+        unsigned vbo = 0;
+        size_t capacity = 0;
+    };
+    std::vector<InstanceBuffer> instanceBuffers_;
+    unsigned emptyVao_ = 0;
+    std::vector<const Camera*> cameras_;  // this frame's, in drawing order
+    int64_t frames_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace sky

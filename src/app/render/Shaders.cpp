@@ -1,0 +1,228 @@
+#include "app/render/Shaders.h"
+
+namespace sky::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_color;
+layout(location = 8) in vec4 i_params0;
+layout(location = 9) in vec4 i_params1;
+layout(location = 10) in vec4 i_params2;
+
+uniform mat4 u_viewProj;
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+flat out vec4 v_params0;
+flat out vec4 v_params1;
+flat out vec4 v_params2;
+out vec3 v_facade;
+flat out vec3 v_objNormal;
+flat out vec3 v_size;
+
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    mat3 m3 = mat3(model);
+    // Inverse transpose of rotation * scale without inverting: m3 * n / scale^2.
+    vec3 scale = vec3(length(m3[0]), length(m3[1]), length(m3[2]));
+    v_normal = normalize(m3 * (a_normal / max(scale * scale, vec3(1e-12))));
+    v_world = world.xyz;
+    v_color = a_color * i_color;
+    v_params0 = i_params0;
+    v_params1 = i_params1;
+    v_params2 = i_params2;
+    // Facades measure windows in metres along the object's own faces.
+    v_facade = a_position * scale;
+    v_size = scale;
+    v_objNormal = a_normal;
+    // A per-building seed from where it stands, so neighbours light different windows.
+    v_params1.w += fract(sin(dot(model[3].xyz, vec3(12.9898, 78.233, 37.719))) * 43758.5453) * 97.0;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+flat in vec4 v_params0;
+flat in vec4 v_params1;
+flat in vec4 v_params2;
+in vec3 v_facade;
+flat in vec3 v_objNormal;
+flat in vec3 v_size;
+
+uniform vec3 u_cameraPos;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec4 u_fogParams;  // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec3 u_fogColor;
+// LIGHT_SLOTS is fixed per program variant: a constant loop the software rasteriser
+// unrolls, where a uniform count cost it a gather per pixel and light.
+#if LIGHT_SLOTS > 0
+uniform vec4 u_lightPos[LIGHT_SLOTS];    // xyz, range
+uniform vec4 u_lightDir[LIGHT_SLOTS];    // xyz, 1 for a spot
+uniform vec4 u_lightColor[LIGHT_SLOTS];  // rgb
+uniform vec4 u_lightCone[LIGHT_SLOTS];   // cos outer, cos inner
+#endif
+
+layout(location = 0) out vec4 o_color;
+
+vec3 Lighting(vec3 n, vec3 p) {
+    vec3 c = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    c += u_sunColor * max(dot(n, -u_sunDir), 0.0);
+#if LIGHT_SLOTS > 0
+    for (int i = 0; i < LIGHT_SLOTS; ++i) {
+        vec3 d = u_lightPos[i].xyz - p;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / u_lightPos[i].w, 0.0, 1.0);
+        fall *= fall;
+        if (u_lightDir[i].w > 0.5) {
+            float cosA = dot(-l, u_lightDir[i].xyz);
+            fall *= smoothstep(u_lightCone[i].x, u_lightCone[i].y, cosA);
+        }
+        c += u_lightColor[i].rgb * fall * max(dot(n, l), 0.0);
+    }
+#endif
+    return c;
+}
+
+vec3 Fog(vec3 color, vec3 p) {
+    float mode = u_fogParams.w;
+    if (mode < 0.5) return color;
+    float d = distance(p, u_cameraPos);
+    float f;
+    if (mode < 1.5) f = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-3), 0.0, 1.0);
+    else if (mode < 2.5) f = exp(-u_fogParams.z * d);
+    else f = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+    return mix(u_fogColor, color, f);
+}
+
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+
+#ifdef BUILDING
+// Facade with a grid of windows: floors of v_params2.x metres, columns fitted to
+// each face near v_params2.y metres; a random share (v_params0.w) of them lit.
+vec3 Facade(vec3 base, vec3 light) {
+    vec3 n = v_objNormal;
+    if (abs(n.y) > 0.5) return base * light * 0.85;  // roof and underside
+    bool sideX = abs(n.x) > 0.5;
+    float width = sideX ? v_size.z : v_size.x;
+    float u = (sideX ? v_facade.z : v_facade.x) + width * 0.5;
+    float h = v_facade.y + v_size.y * 0.5;
+    float floorH = v_params2.x;
+    float cols = max(1.0, floor(width / v_params2.y + 0.5));
+    vec2 cell = vec2(u / (width / cols), h / floorH);
+    vec2 id = floor(cell);
+    vec2 f = fract(cell);
+    vec2 lo = vec2(0.16, 0.26), hi = vec2(0.84, 0.86);
+    vec2 aa = max(fwidth(cell), vec2(1e-4));
+    vec2 inside = smoothstep(lo - aa, lo + aa, f) * (1.0 - smoothstep(hi - aa, hi + aa, f));
+    float mask = inside.x * inside.y;
+    float floors = floor(v_size.y / floorH);
+    if (id.y < 1.0 || id.y >= floors) mask = 0.0;  // solid lobby and parapet bands
+    float face = n.x * 3.0 + n.z * 7.0;
+    float r = Hash(vec3(id, face + v_params1.w));
+    float lit = step(r, v_params0.w);
+    vec3 view = normalize(v_world - u_cameraPos);
+    float fr = 1.0 - abs(dot(view, normalize(v_normal)));
+    float fresnel = fr * fr * fr;
+    vec3 glass = v_params1.rgb * light * 0.8 + u_ambientSky * fresnel * 0.45;
+    vec3 window = mix(glass, v_params0.rgb * (0.8 + 0.35 * fract(r * 13.0)), lit);
+    // Far away a cell shrinks below a few pixels: blend to its average, no shimmer.
+    float tiny = clamp((max(aa.x, aa.y) - 0.2) / 0.3, 0.0, 1.0);
+    float band = (id.y < 1.0 || id.y >= floors) ? 0.0 : 1.0;
+    vec3 average = mix(base * light, mix(glass, v_params0.rgb, v_params0.w * 0.7), 0.42 * band);
+    vec3 near = mix(base * light, window, mask);
+    return mix(near, average, tiny);
+}
+#endif
+
+void main() {
+    vec3 n = normalize(v_normal);
+    vec4 base = v_color;
+#if defined(UNLIT)
+    vec3 color = base.rgb;
+#elif defined(BUILDING)
+    vec3 color = Facade(base.rgb, Lighting(n, v_world));
+#else
+    vec3 color = base.rgb * Lighting(n, v_world) + v_params0.rgb;
+#endif
+    o_color = vec4(Fog(color, v_world), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    // Just inside the far plane: drawn after the opaque pass, only where nothing else is.
+    gl_Position = vec4(p, 0.99999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_ground;
+uniform float u_exposure;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+layout(location = 0) out vec4 o_color;
+
+void main() {
+    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    float y = dir.y;
+    vec3 c;
+    if (y >= 0.0) c = mix(u_horizon, u_zenith, pow(y, 0.5));
+    else c = mix(u_horizon, u_ground, clamp(pow(-y, 0.35) * 1.2, 0.0, 1.0));
+    float s = max(dot(dir, -u_sunDir), 0.0);
+    c += u_sunColor * (pow(s, 900.0) * 3.0 + pow(s, 12.0) * 0.12);
+    o_color = vec4(c * u_exposure, 1.0);
+}
+)";
+
+const char* const kTextVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kTextFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_font;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float a = texture(u_font, v_uv).r * v_color.a;
+    if (a < 0.01) discard;
+    o_color = vec4(v_color.rgb, a);
+}
+)";
+
+}  // namespace sky::shaders

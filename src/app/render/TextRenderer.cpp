@@ -1,0 +1,159 @@
+#include "app/render/TextRenderer.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/render/ShaderLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/TextLabel3D.h"
+
+namespace sky {
+namespace {
+const char* const kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+constexpr int kFirstChar = 32, kCharCount = 95;
+}  // namespace
+
+TextRenderer::~TextRenderer() {
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void TextRenderer::Init() {
+    std::vector<unsigned char> ttf;
+    for (const char* path : kFontFiles) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        ttf.assign(std::istreambuf_iterator<char>(in), {});
+        if (!ttf.empty()) break;
+    }
+    if (ttf.empty()) {
+        Log::Warning("TextRenderer: файл шрифта не найден, подписи в мире не рисуются");
+        return;
+    }
+    std::vector<unsigned char> bitmap(kAtlas * kAtlas);
+    glyphs_.resize(sizeof(stbtt_bakedchar) * kCharCount);
+    auto* chars = reinterpret_cast<stbtt_bakedchar*>(glyphs_.data());
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, kPixelHeight, bitmap.data(), kAtlas, kAtlas, kFirstChar, kCharCount,
+                             chars) <= 0) {
+        Log::Warning("TextRenderer: шрифт не поместился в атлас, подписи в мире не рисуются");
+        return;
+    }
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, p)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, c)));
+    glBindVertexArray(0);
+}
+
+void TextRenderer::AddText(const std::string& text, const Vec3& anchor, const Vec3& right, const Vec3& up, float scale,
+                           float align, const Color& color) {
+    const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(glyphs_.data());
+    // Lines are laid out in atlas pixels (y down), centred on the cap height of the block.
+    size_t lines = 1;
+    for (char ch : text) lines += ch == '\n';
+    const float lineStep = kPixelHeight * 1.15f, capHeight = kPixelHeight * 0.72f;
+    float y = -(static_cast<float>(lines - 1) * lineStep) * 0.5f + capHeight * 0.5f;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        float width = 0;
+        for (size_t i = start; i < end; ++i) {
+            int c = static_cast<unsigned char>(text[i]) - kFirstChar;
+            if (c >= 0 && c < kCharCount) width += chars[c].xadvance;
+        }
+        float x = -width * align, baseline = y;
+        for (size_t i = start; i < end; ++i) {
+            int c = static_cast<unsigned char>(text[i]) - kFirstChar;
+            if (c < 0 || c >= kCharCount) c = '?' - kFirstChar;
+            stbtt_aligned_quad q;
+            float py = baseline;
+            stbtt_GetBakedQuad(chars, kAtlas, kAtlas, c, &x, &py, &q, 1);
+            auto corner = [&](float px, float pyy, float u, float v) {
+                Vec3 p = anchor + right * (px * scale) - up * (pyy * scale);
+                vertices_.push_back({{p.x, p.y, p.z}, {u, v}, {color.r, color.g, color.b, color.a}});
+            };
+            corner(q.x0, q.y1, q.s0, q.t1);
+            corner(q.x0, q.y0, q.s0, q.t0);
+            corner(q.x1, q.y0, q.s1, q.t0);
+            corner(q.x0, q.y1, q.s0, q.t1);
+            corner(q.x1, q.y0, q.s1, q.t0);
+            corner(q.x1, q.y1, q.s1, q.t1);
+        }
+        y += lineStep;
+        start = end + 1;
+    }
+}
+
+void TextRenderer::Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
+                        const Vec3& cameraRight, const Vec3& cameraUp) {
+    if (!ready() || registry.labels.size() == 0) return;
+    vertices_.clear();
+    for (const auto& ref : registry.labels.items()) {
+        const TextLabel3D* l = ref.Get();
+        if (!l || l->text.empty() || l->fontSize <= 0) continue;
+        const Transform& t = l->transform();
+        Vec3 scale = glm::abs(t.lossyScale());
+        Vec3 right = (l->faceCamera ? cameraRight : t.right()) * scale.x;
+        Vec3 up = (l->faceCamera ? cameraUp : t.up()) * scale.y;
+        float s = l->fontSize / kPixelHeight;
+        float align = l->alignment == TextAlignment::Left ? 0.0f : l->alignment == TextAlignment::Right ? 1.0f : 0.5f;
+        Vec3 anchor = t.position();
+        if (l->outlineWidth > 0 && l->outlineColor.a > 0) {
+            float o = l->outlineWidth * l->fontSize;
+            const Vec2 offsets[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+            for (const auto& d : offsets)
+                AddText(l->text, anchor + right * (d.x * o) + up * (d.y * o), right, up, s, align, l->outlineColor);
+        }
+        AddText(l->text, anchor, right, up, s, align, l->color);
+    }
+    if (vertices_.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > vboCapacity_) {
+        vboCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    shaders.Use(ProgramId::Text);
+    glUniformMatrix4fv(shaders.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glUniform1i(shaders.Uniform("u_font"), 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace sky

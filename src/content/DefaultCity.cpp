@@ -1,0 +1,153 @@
+#include "content/DefaultCity.h"
+
+#include "content/CityLayout.h"
+#include "content/CityMaterials.h"
+#include "content/Colliders.h"
+#include "content/StreetMarkings.h"
+#include "content/Templates.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextLabel3D.h"
+
+namespace sky::content {
+namespace {
+
+const Color kHorizon(0.74f, 0.84f, 0.95f);
+const Vec3 kPlayerStart(0, CityLayout::kPavementHeight, -4);
+
+MeshRenderer* AddPlane(World& world, const char* name, GameObject* parent, Vec2 min, Vec2 max,
+                       const std::shared_ptr<Material>& material) {
+    auto* r = MeshRenderer::CreatePrimitive(world, PrimitiveType::Plane, name, parent);
+    Vec2 c = (min + max) * 0.5f, s = (max - min) / 10.0f;  // the plane primitive is 10 m
+    r->transform().SetLocalPosition(Vec3(c.x, 0, c.y));
+    r->transform().SetLocalScale(Vec3(s.x, 1, s.y));
+    r->SetSharedMaterial(material);
+    r->castShadows = false;
+    AddStaticCollider(&r->gameObject(), Vec3(10, 0.2f, 10), Vec3(0, -0.1f, 0));
+    return r;
+}
+
+void BuildGround(World& world, const CityLayout& layout, const CityMaterials& m, GameObject* city) {
+    GameObject* ground = world.CreateObject("Ground", city);
+    Vec2 lo = layout.minCorner(), hi = layout.maxCorner();
+    AddPlane(world, "Streets", ground, lo, hi, m.asphalt);
+    // Grass all around, in four pieces that never overlap the streets (no depth fighting).
+    const float far = 1600.0f;
+    AddPlane(world, "GrassNorth", ground, {-far, hi.y}, {far, far}, m.grass);
+    AddPlane(world, "GrassSouth", ground, {-far, -far}, {far, lo.y}, m.grass);
+    AddPlane(world, "GrassWest", ground, {-far, lo.y}, {lo.x, hi.y}, m.grass);
+    AddPlane(world, "GrassEast", ground, {hi.x, lo.y}, {far, hi.y}, m.grass);
+    GameObject* marks = world.CreateObject("StreetMarkings", ground);
+    auto* r = marks->AddComponent<MeshRenderer>();
+    r->mesh = BuildStreetMarkings(layout);
+    r->SetSharedMaterial(m.markings);
+    r->castShadows = false;
+}
+
+void BuildBlocks(World& world, const CityLayout& layout, const CityMaterials& m, GameObject* city) {
+    GameObject* blocks = world.CreateObject("Blocks", city);
+    const float h = CityLayout::kPavementHeight, s = CityLayout::kBlockSize;
+    for (const auto& b : layout.blocks) {
+        std::string name = "Block_" + std::to_string(b.column) + "_" + std::to_string(b.row);
+        auto* slab = AddBox(world, name, blocks, Vec3(b.center.x, h * 0.5f, b.center.y), Vec3(s, h, s),
+                            b.isStartArea ? m.plaza : m.pavement);
+        AddStaticCollider(&slab->gameObject(), Vec3(1));
+    }
+    GameObject* buildings = world.CreateObject("Buildings", city);
+    for (const auto& lot : layout.buildings) BuildSkyscraper(world, lot, m, buildings);
+}
+
+void BuildStartArea(World& world, const CityMaterials& m, GameObject* city) {
+    GameObject* start = world.CreateObject("StartArea", city);
+    auto* pad = MeshRenderer::CreatePrimitive(world, PrimitiveType::Cylinder, "StartPad", start);
+    pad->transform().SetLocalPosition(kPlayerStart + Vec3(0, 0.03f, 0));
+    pad->transform().SetLocalScale(Vec3(4, 0.03f, 4));
+    pad->SetSharedMaterial(m.startPad);
+    const float treeX[] = {-14, 14};
+    const float treeZ[] = {-14, 0, 14};
+    for (float x : treeX)
+        for (float z : treeZ) {
+            GameObject* t = world.Instantiate(BuildTree, Vec3(x, CityLayout::kPavementHeight, z), Quat(1, 0, 0, 0), start);
+            t->name = "Tree";
+        }
+    // Two lamps leaning over the pad.
+    for (float x : {-6.0f, 6.0f}) {
+        const float side = x < 0 ? 1.0f : -1.0f;  // towards the pad
+        auto* post = AddBox(world, "LampPost", start, Vec3(x, 2.25f, kPlayerStart.z), Vec3(0.18f, 4.5f, 0.18f), m.roof);
+        AddStaticCollider(&post->gameObject(), Vec3(1));
+        AddBox(world, "LampArm", start, Vec3(x + side * 0.5f, 4.45f, kPlayerStart.z), Vec3(1.1f, 0.12f, 0.12f), m.roof);
+        auto* head = AddBox(world, "LampHead", start, Vec3(x + side * 1.0f, 4.3f, kPlayerStart.z),
+                            Vec3(0.5f, 0.18f, 0.3f), m.lampGlass);
+        head->castShadows = false;
+        GameObject* lamp = world.CreateObject("Lamp", start);
+        lamp->transform().SetLocalPosition(Vec3(x + side * 1.0f, 4.2f, kPlayerStart.z));
+        lamp->transform().SetLocalRotation(math::Euler(75, side * 90.0f, 0));
+        auto* light = lamp->AddComponent<Light>();
+        light->type = LightType::Spot;
+        light->color = Color(1.0f, 0.85f, 0.6f);
+        light->intensity = 0.7f;
+        light->range = 11;
+        light->spotAngle = 70;
+    }
+    GameObject* sign = world.CreateObject("StartSign", start);
+    sign->transform().SetLocalPosition(kPlayerStart + Vec3(0, 3.4f, 2.5f));
+    auto* label = sign->AddComponent<TextLabel3D>();
+    label->text = "START";
+    label->fontSize = 0.9f;
+    label->color = Color(1, 0.95f, 0.4f);
+}
+
+void BuildSkyAndSun(World& world, const CityMaterials& m) {
+    GameObject* sun = world.CreateObject("Directional Light");
+    sun->transform().SetRotation(math::Euler(50, -30, 0));
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->color = Color(1.0f, 0.96f, 0.88f);
+    light->intensity = 0.85f;
+    light->castShadows = true;
+    if (auto* rs = RenderSettings::Of(world)) {
+        rs->skybox = Material::Instance(*m.sky);  // the scene's own copy: ambience edits it
+        rs->skybox->name = "Sky";
+        rs->sun = light;
+        rs->ambientLight = Color(0.46f, 0.5f, 0.58f);
+        rs->ambientGroundColor = Color(0.3f, 0.29f, 0.27f);
+        rs->fog = true;
+        rs->fogColor = kHorizon;
+        rs->fogMode = FogMode::Linear;
+        rs->fogStartDistance = 90;
+        rs->fogEndDistance = 800;
+    }
+}
+
+void BuildCamera(World& world) {
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    // Behind the player, looking up the avenue so the skyline fills the upper half.
+    cam->transform().SetPosition(kPlayerStart + Vec3(0, 5.0f, -13));
+    cam->transform().LookAt(kPlayerStart + Vec3(0, 8.5f, 44));
+    auto* c = cam->AddComponent<Camera>();
+    c->fieldOfView = 60;
+    c->nearClipPlane = 0.3f;
+    c->farClipPlane = 2000;
+    c->backgroundColor = kHorizon;
+    c->clearFlags = CameraClearFlags::Skybox;
+}
+
+}  // namespace
+
+void BuildDefaultCity(World& world) {
+    const CityLayout layout = GenerateCityLayout();
+    const CityMaterials& m = CityMaterials::Shared();
+    GameObject* city = world.CreateObject("City");
+    BuildGround(world, layout, m, city);
+    BuildBlocks(world, layout, m, city);
+    BuildStartArea(world, m, city);
+    BuildSkyAndSun(world, m);
+    BuildCamera(world);
+    world.Instantiate(BuildPlayerPlaceholder, kPlayerStart, Quat(1, 0, 0, 0));
+}
+
+}  // namespace sky::content
