@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "monetization/AnalyticsManager.h"
+#include "platform/core/Inspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/storage/Storage.h"
@@ -26,6 +27,14 @@ void GameSaveManager::Awake() {
     } else {
         Log::Error("[GameSaveManager] Storage не установлен: сохранения недоступны");
     }
+}
+
+void GameSaveManager::Inspect(PropertyVisitor& v) {
+    v("savePath", savePath);
+    v("simpleCheckpointPath", simpleCheckpointPath);
+    v("hasSaveFile", HasSaveFile());
+    v("hasCheckpointFile", HasCheckpointFile());
+    v("isApplyingLoad", applyingLoad_);
 }
 
 Storage* GameSaveManager::storage() const { return world().GetSystem<Storage>(); }

@@ -46,6 +46,7 @@ public:
     uint64_t requiredFreeSpace = 1048576;
 
     void Awake() override;
+    void Inspect(PropertyVisitor& v) override;
 
     // ---- full save
     void SaveGame();

@@ -149,12 +149,30 @@ void ReadPosition(Reader& r, const Json& j, PositionData& p, const std::string& 
     r.Float(j, "z", p.z, path);
 }
 
+// The parser quotes the bytes around a fault; a binary file must not put raw bytes in the log.
+std::string Printable(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = len > 0 && i + len <= s.size() && (len > 1 || (c >= 0x20 && c != 0x7F));
+        for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
+        if (valid) out.append(s, i, len);
+        else out += '?';
+        i += valid ? len : 1;
+    }
+    return out;
+}
+
 bool ParseRoot(std::string_view text, Json& root, std::string& error) {
     if (text.empty()) {
         error = "файл пуст";
         return false;
     }
-    if (!TryParse(text, root, error)) return false;
+    if (!TryParse(text, root, error)) {
+        error = Printable(error);
+        return false;
+    }
     if (!root.is_object()) {
         error = std::string("корень — ") + TypeText(root) + " вместо объекта";
         return false;

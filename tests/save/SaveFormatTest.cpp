@@ -149,6 +149,7 @@ TEST(SaveFormat, BadTextIsRefusedWithAReasonNamingThePlace) {
         EXPECT_FALSE(ParseSave(c.text, s, error));
         EXPECT_FALSE(error.empty());
         EXPECT_NE(error.find(c.reasonFragment), std::string::npos) << error;
+        for (char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "raw byte in the reason";
         EXPECT_EQ(s.wins, 99);  // nothing written on failure
     }
 }
