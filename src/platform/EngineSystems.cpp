@@ -1,7 +1,9 @@
 #include "platform/EngineSystems.h"
 
+#include "platform/analytics/AnalyticsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/device/DeploymentSettings.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/TweenSystem.h"
@@ -14,8 +16,10 @@
 namespace sky {
 
 void InstallEngineSystems(World& world, const EngineOptions& options) {
-    world.AddSystem<Storage>(options.dataDir);
+    auto& storage = world.AddSystem<Storage>(options.dataDir);
+    world.AddSystem<DeploymentSettings>().LoadFromDataDir(storage);
     world.AddSystem<Device>(options.mobile);
+    world.AddSystem<AnalyticsSystem>(storage.dataDir());
     // Silent until the app plugs its sound device in.
     world.AddSystem<AudioSystem>();
     world.AddSystem<TweenSystem>();

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include "platform/EngineSystems.h"
+#include "platform/analytics/AnalyticsSystem.h"
+#include "platform/analytics/RecordingPrimaryAnalyticsBackend.h"
+#include "platform/analytics/RecordingSecondaryAnalyticsBackend.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/storage/Storage.h"
@@ -31,6 +34,21 @@ TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), f
     options.headless = true;
     InstallEngineSystems(*world_, options);
     world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
+    auto* analytics = world_->GetSystem<AnalyticsSystem>();
+    analytics->InstallPrimary<RecordingPrimaryAnalyticsBackend>();
+    analytics->InstallSecondary<RecordingSecondaryAnalyticsBackend>();
+    analytics->FinishPrimaryStartup();
+    analytics->ActivateSecondary({});
+}
+
+AnalyticsSystem& TestWorld::analytics() { return *world_->GetSystem<AnalyticsSystem>(); }
+
+RecordingPrimaryAnalyticsBackend& TestWorld::primaryAnalytics() {
+    return dynamic_cast<RecordingPrimaryAnalyticsBackend&>(analytics().primaryBackend());
+}
+
+RecordingSecondaryAnalyticsBackend& TestWorld::secondaryAnalytics() {
+    return dynamic_cast<RecordingSecondaryAnalyticsBackend&>(analytics().secondaryBackend());
 }
 
 RecordingAudioDevice& TestWorld::audio() {

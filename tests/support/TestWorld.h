@@ -7,7 +7,10 @@
 #include "platform/core/World.h"
 
 namespace sky {
+class AnalyticsSystem;
 class RecordingAudioDevice;
+class RecordingPrimaryAnalyticsBackend;
+class RecordingSecondaryAnalyticsBackend;
 class Storage;
 class Input;
 class ScriptedInput;
@@ -35,6 +38,10 @@ public:
     UISystem& ui();
     // A script installed as the input's source on first use.
     ScriptedInput& script();
+    // Recording analytics back ends, both already started, as after the app's start-up.
+    AnalyticsSystem& analytics();
+    RecordingPrimaryAnalyticsBackend& primaryAnalytics();
+    RecordingSecondaryAnalyticsBackend& secondaryAnalytics();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.

@@ -1,0 +1,14 @@
+#pragma once
+// Placeholder until the tutorial lands: the progress the save file keeps. Not placed in any scene yet.
+#include "platform/core/Component.h"
+#include "platform/core/SingleInstance.h"
+
+namespace sky {
+class TutorialManager : public Component, public SingleInstance<TutorialManager> {
+public:
+    int totalProgress = 0;
+    void Awake() override { RegisterInstance(true); }
+    int TotalProgress() const { return totalProgress; }
+    void Initialize(int savedProgress) { totalProgress = savedProgress; }
+};
+}  // namespace sky
