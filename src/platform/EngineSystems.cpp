@@ -1,6 +1,7 @@
 #include "platform/EngineSystems.h"
 
 #include "platform/analytics/AnalyticsSystem.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/DeploymentSettings.h"
@@ -30,6 +31,8 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     world.AddSystem<PhysicsSystem>();
     // The navigation mesh is baked at every scene load from the static colliders.
     world.AddSystem<NavigationSystem>().geometrySource = CollectStaticTriangles;
+    // The simulated network until a device build plugs a real one in.
+    world.AddSystem<AdsSystem>();
 }
 
 }  // namespace sky

@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder until the player input lands: the control switch the HUD calls.
+// Placeholder until the player input lands: the control switch the HUD and the ads service call.
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
@@ -9,6 +9,7 @@ public:
     void Awake() override { RegisterInstance(); }
     void EnablePlayerControls() { areControlsEnabled = true; }
     void DisablePlayerControls() { areControlsEnabled = false; }
+    void ResetJoystickAndCamera() {}
     bool areControlsEnabled = true;
 };
 }  // namespace sky

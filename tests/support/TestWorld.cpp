@@ -8,6 +8,8 @@
 #include "platform/analytics/AnalyticsSystem.h"
 #include "platform/analytics/RecordingPrimaryAnalyticsBackend.h"
 #include "platform/analytics/RecordingSecondaryAnalyticsBackend.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/ads/ScriptedAdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/storage/Storage.h"
@@ -39,6 +41,7 @@ TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), f
     analytics->InstallSecondary<RecordingSecondaryAnalyticsBackend>();
     analytics->FinishPrimaryStartup();
     analytics->ActivateSecondary({});
+    world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
 }
 
 AnalyticsSystem& TestWorld::analytics() { return *world_->GetSystem<AnalyticsSystem>(); }
@@ -56,6 +59,8 @@ RecordingAudioDevice& TestWorld::audio() {
 }
 
 Storage& TestWorld::storage() { return *world_->GetSystem<Storage>(); }
+
+ScriptedAdsSdk& TestWorld::ads() { return dynamic_cast<ScriptedAdsSdk&>(world_->GetSystem<AdsSystem>()->sdk()); }
 
 TestWorld::~TestWorld() {
     world_.reset();

@@ -11,6 +11,7 @@ class AnalyticsSystem;
 class RecordingAudioDevice;
 class RecordingPrimaryAnalyticsBackend;
 class RecordingSecondaryAnalyticsBackend;
+class ScriptedAdsSdk;
 class Storage;
 class Input;
 class ScriptedInput;
@@ -42,6 +43,8 @@ public:
     AnalyticsSystem& analytics();
     RecordingPrimaryAnalyticsBackend& primaryAnalytics();
     RecordingSecondaryAnalyticsBackend& secondaryAnalytics();
+    // The world's ads SDK: a scripted one, installed at construction.
+    ScriptedAdsSdk& ads();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.
