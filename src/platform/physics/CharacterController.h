@@ -30,7 +30,8 @@ struct ControllerColliderHit {
 };
 
 // An upright capsule moved only by Move: collide-and-slide against solid colliders
-// with a skin kept between the capsule and everything it touches. The controller
+// with a skin kept between the capsule and everything it touches (so it stands
+// skinWidth above the ground, and never enters a wall). The controller
 // applies no gravity; callers add it to the motion. Setting the transform's position
 // teleports it. It acts as an immovable solid for rigid bodies and as a collider of
 // its object in trigger messages (it enters triggers, and triggers see it).

@@ -40,7 +40,8 @@ public:
     ColliderType type() const { return type_; }
     // World-space box around the shape as it stands now.
     Bounds bounds() const;
-    // The enabled Rigidbody on this object or the nearest ancestor that has one; null if none.
+    // The Rigidbody on this object or on its nearest ancestor that has one, while that
+    // body is active and enabled; null otherwise (and always for controllers).
     Rigidbody* attachedRigidbody() const;
     virtual ColliderShapeDesc ShapeDesc() const = 0;
     // Increasing in creation order; sorts messages and queries the same way every run.
