@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "player/PlayerAnimator.h"
 #include "player/PlayerAudio.h"
 #include "player/PlayerInputManager.h"
@@ -44,8 +44,7 @@ void PlayerController::Start() {
     playerAudio = GetComponent<PlayerAudio>();
     if (!playerAudio) Log::Error("PlayerController: PlayerAudio component is missing.");
     ToggleJumperElements(false);
-    if (!groundCheckPoint1 || !groundCheckPoint2)
-        Log::Error("PlayerController: Оба groundCheckPoint (groundCheckPoint1 и groundCheckPoint2) должны быть назначены!");
+    if (!groundCheckPoint1 || !groundCheckPoint2) Log::Error("PlayerController: Оба groundCheckPoint должны быть назначены!");
 }
 
 void PlayerController::Update() {
@@ -84,6 +83,16 @@ Vec3 PlayerController::CameraRelativeDirection(Vec2 m) {
 
 Vec3 PlayerController::GetMoveDirection() { return CameraRelativeDirection(lastMoveInput_); }
 
+bool PlayerController::GroundBelow() {
+    PhysicsSystem* physics = world().GetSystem<PhysicsSystem>();
+    if (!physics) return false;
+    const int hits = physics->OverlapCapsule(groundCheckPoint1->position(), groundCheckPoint2->position(),
+                                             groundCheckRadius, groundHits_, groundMask,
+                                             QueryTriggerInteraction::Ignore);
+    groundHits_.clear();  // only the count matters; no pointer is kept past this call
+    return hits > 0;
+}
+
 void PlayerController::MoveController(const Vec3& motion) {
     CharacterController* cc = characterController.Get();
     // A controller switched off for a teleport moves nothing meanwhile.
@@ -98,8 +107,7 @@ void PlayerController::Move(Vec2 moveInput, bool isRunning) {
     PlayerAnimator* anim = playerAnimator.Get();
 
     const bool wasGrounded = isGrounded;
-    isGrounded = Physics::CheckCapsule(groundCheckPoint1->position(), groundCheckPoint2->position(),
-                                       groundCheckRadius, groundMask, QueryTriggerInteraction::Ignore);
+    isGrounded = GroundBelow();
     if (!wasGrounded && isGrounded && velocity.y < kLandingSoundSpeed)
         if (PlayerAudio* audio = playerAudio.Get()) audio->PlayLandingSound();
 
@@ -124,8 +132,9 @@ void PlayerController::Move(Vec2 moveInput, bool isRunning) {
             mobile = input->IsMobilePlatform();
         else if (Device* device = world().GetSystem<Device>())
             mobile = device->isMobile();
-        const float speed = mobile ? minMoveSpeed + std::min(1.0f, glm::length(moveInput)) * (maxMoveSpeed - minMoveSpeed)
-                                   : (isRunning ? maxMoveSpeed : minMoveSpeed);
+        const float speed = mobile
+                                ? minMoveSpeed + std::min(1.0f, glm::length(moveInput)) * (maxMoveSpeed - minMoveSpeed)
+                                : (isRunning ? maxMoveSpeed : minMoveSpeed);
         const float turn = std::clamp(rotationSpeed * dt, 0.0f, 1.0f);
         transform().SetRotation(glm::slerp(transform().rotation(), math::LookRotation(d), turn));
         MoveController(d * speed * dt);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -8,6 +9,7 @@
 namespace sky {
 
 class CharacterController;
+class Collider;
 class PlayerAnimator;
 class PlayerAudio;
 
@@ -66,6 +68,7 @@ public:
 private:
     Vec3 CameraRelativeDirection(Vec2 moveInput);
     GameObject* MainCamera();
+    bool GroundBelow();
     void MoveController(const Vec3& motion);
     void Footstep(float speed);
     Routine ClearPowerJumpNextFrame();
@@ -74,6 +77,7 @@ private:
     Ref<GameObject> mainCamera_;
     bool warnedNoCamera_ = false;
     Vec2 lastMoveInput_{0};
+    std::vector<Collider*> groundHits_;  // scratch storage of the ground test, empty between calls
 };
 
 }  // namespace sky

@@ -250,7 +250,8 @@ void PlayerInputManager::SetSensitivityMultiplier(float m) {
 }
 
 float PlayerInputManager::SensitivityMultiplier() const {
-    return isMobilePlatform ? mobileSensitivityX / DEFAULT_MOBILE_SENSITIVITY_X : pcSensitivityX / DEFAULT_PC_SENSITIVITY_X;
+    return isMobilePlatform ? mobileSensitivityX / DEFAULT_MOBILE_SENSITIVITY_X
+                            : pcSensitivityX / DEFAULT_PC_SENSITIVITY_X;
 }
 
 void PlayerInputManager::Inspect(PropertyVisitor& v) {

@@ -273,7 +273,8 @@ TEST_P(WheelZoom, ZoomsByTheWheelTimesZoomSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WheelZoom,
-                         ::testing::Values(WheelCase{"OneNotchOut", 1, false, 6}, WheelCase{"InvertedOneNotch", 1, true, 4},
+                         ::testing::Values(WheelCase{"OneNotchOut", 1, false, 6},
+                                           WheelCase{"InvertedOneNotch", 1, true, 4},
                                            WheelCase{"TwoNotchesIn", -2, false, 3},
                                            WheelCase{"BelowTheThreshold", 0.05f, false, 5},
                                            WheelCase{"KeptWithinTheRange", 30, false, 15},
@@ -368,9 +369,9 @@ TEST_P(SensitivityMultiplier, ScalesAllFourWithinTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SensitivityMultiplier,
-                         ::testing::Values(MultiplierCase{1, 1}, MultiplierCase{0.75f, 0.75f}, MultiplierCase{0.5f, 0.5f},
-                                           MultiplierCase{1.5f, 1.5f}, MultiplierCase{0.1f, 0.5f},
-                                           MultiplierCase{4, 1.5f}));
+                         ::testing::Values(MultiplierCase{1, 1}, MultiplierCase{0.75f, 0.75f},
+                                           MultiplierCase{0.5f, 0.5f}, MultiplierCase{1.5f, 1.5f},
+                                           MultiplierCase{0.1f, 0.5f}, MultiplierCase{4, 1.5f}));
 
 }  // namespace
 }  // namespace sky::test

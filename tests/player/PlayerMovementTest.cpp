@@ -68,14 +68,14 @@ TEST_P(SingleStepSpeeds, OneStepMovesAtTheConfiguredSpeed) {
     EXPECT_NEAR(s.HorizontalDistance(from), c.speed, c.speed * 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SingleStepSpeeds,
-    ::testing::Values(StepCase{"KeyboardWalk", false, {0, 1}, false, 2}, StepCase{"KeyboardRun", false, {0, 1}, true, 5},
-                      StepCase{"KeyboardSmallInputIsFullSpeed", false, {0.3f, 0}, false, 2},
-                      StepCase{"StickHalfDeflection", true, {0, 0.5f}, false, 3.5f},
-                      StepCase{"StickFullDiagonal", true, {0.70710678f, 0.70710678f}, false, 5},
-                      StepCase{"StickIgnoresTheRunFlag", true, {0.5f, 0}, true, 3.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SingleStepSpeeds,
+                         ::testing::Values(StepCase{"KeyboardWalk", false, {0, 1}, false, 2},
+                                           StepCase{"KeyboardRun", false, {0, 1}, true, 5},
+                                           StepCase{"KeyboardSmallInputIsFullSpeed", false, {0.3f, 0}, false, 2},
+                                           StepCase{"StickHalfDeflection", true, {0, 0.5f}, false, 3.5f},
+                                           StepCase{"StickFullDiagonal", true, {0.70710678f, 0.70710678f}, false, 5},
+                                           StepCase{"StickIgnoresTheRunFlag", true, {0.5f, 0}, true, 3.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerMovement, HalfDeflectedStickMovesAtTwiceThreeAndAHalfWithControlsOn) {
     PlayerSceneOptions o;
