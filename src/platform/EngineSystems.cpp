@@ -1,7 +1,7 @@
 #include "platform/EngineSystems.h"
 
-#include "platform/analytics/AnalyticsSystem.h"
 #include "platform/ads/AdsSystem.h"
+#include "platform/analytics/AnalyticsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/DeploymentSettings.h"

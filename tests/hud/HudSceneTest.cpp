@@ -187,7 +187,7 @@ TEST(HudScene, SecondaryScreens) {
     EXPECT_FALSE(sc.levelScreen->activeSelf());
     EXPECT_FALSE(sc.shopScreen->activeSelf());
     EXPECT_TRUE(s.hud->activeSelf());
-    EXPECT_TRUE(PlayerInputManager::Instance()->areControlsEnabled);
+    EXPECT_TRUE(PlayerInputManager::Instance()->controlsEnabled);
 }
 
 // ---------------------------------------------------------------- layout and dump

@@ -66,11 +66,11 @@ TEST(AdsManagerWithSimulatedSdk, ARewardedAdvertisementWatchedToTheEndAndClosed)
     ASSERT_TRUE(sdk.displayState().showing);
     w.Advance(SimulatedAdsSdk::kCountdownSeconds + 0.1);
     EXPECT_EQ(completes, 1);
-    EXPECT_FALSE(input->areControlsEnabled);
+    EXPECT_FALSE(input->controlsEnabled);
     EXPECT_EQ(AdsDumpSection(w.world())["sdk"]["display"]["canClose"], true);
     ASSERT_TRUE(sdk.PressClose());
     w.Step();
-    EXPECT_TRUE(input->areControlsEnabled);
+    EXPECT_TRUE(input->controlsEnabled);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(fails, 0);
 }

@@ -132,7 +132,7 @@ TEST_F(AdsManagerServiceTest, SuspendingTwiceAndRestoringOnceLeavesTheGameOn) {
     EXPECT_TRUE(Restored());
     input->DisablePlayerControls();  // an offer panel's own switch
     ads->EnableGameControls();
-    EXPECT_FALSE(input->areControlsEnabled) << "restoring what the service did not suspend changes nothing";
+    EXPECT_FALSE(input->controlsEnabled) << "restoring what the service did not suspend changes nothing";
 }
 
 TEST_F(AdsManagerServiceTest, AnAdvertisementSuspendsTheGameUntilItCloses) {

@@ -73,8 +73,8 @@ protected:
     // Queued before BuildInitialized, the first script is the start-up load's.
     void ScriptRewarded(AdScript s) { sdk.Enqueue(AdFormat::Rewarded, std::move(s)); }
     void ScriptInterstitial(AdScript s) { sdk.Enqueue(AdFormat::Interstitial, std::move(s)); }
-    bool Suspended() const { return audio->isAudioPaused && !input->areControlsEnabled; }
-    bool Restored() const { return !audio->isAudioPaused && input->areControlsEnabled; }
+    bool Suspended() const { return audio->isAudioPaused && !input->controlsEnabled; }
+    bool Restored() const { return !audio->isAudioPaused && input->controlsEnabled; }
 };
 
 inline AdScript Script(AdOutcome outcome, double showSeconds = 0) {

@@ -36,12 +36,12 @@ TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), f
     options.headless = true;
     InstallEngineSystems(*world_, options);
     world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
-    world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
     auto* analytics = world_->GetSystem<AnalyticsSystem>();
     analytics->InstallPrimary<RecordingPrimaryAnalyticsBackend>();
     analytics->InstallSecondary<RecordingSecondaryAnalyticsBackend>();
     analytics->FinishPrimaryStartup();
     analytics->ActivateSecondary({});
+    world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
 }
 
 AnalyticsSystem& TestWorld::analytics() { return *world_->GetSystem<AnalyticsSystem>(); }

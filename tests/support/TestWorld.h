@@ -9,9 +9,9 @@
 namespace sky {
 class AnalyticsSystem;
 class RecordingAudioDevice;
+class ScriptedAdsSdk;
 class RecordingPrimaryAnalyticsBackend;
 class RecordingSecondaryAnalyticsBackend;
-class ScriptedAdsSdk;
 class Storage;
 class Input;
 class ScriptedInput;
@@ -39,12 +39,12 @@ public:
     UISystem& ui();
     // A script installed as the input's source on first use.
     ScriptedInput& script();
+    // The world's ads SDK: a scripted one, installed at construction.
+    ScriptedAdsSdk& ads();
     // Recording analytics back ends, both already started, as after the app's start-up.
     AnalyticsSystem& analytics();
     RecordingPrimaryAnalyticsBackend& primaryAnalytics();
     RecordingSecondaryAnalyticsBackend& secondaryAnalytics();
-    // The world's ads SDK: a scripted one, installed at construction.
-    ScriptedAdsSdk& ads();
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.

@@ -78,6 +78,7 @@ TEST(NavigationScene, RebakeOnRequestReplansAroundTheNewGeometry) {
 
 TEST(NavigationScene, NoGeometrySourceKeepsTheMeshAcrossLoads) {
     TestWorld w;
+    Nav(w.world()).geometrySource = nullptr;  // the engine bakes from physics by default
     const TriangleSoup soup = ObstacleSoup();
     ASSERT_TRUE(Nav(w.world()).Bake(soup.vertices, soup.indices));
     w.Load(BuildTwoWalkers);
