@@ -1,7 +1,7 @@
 #pragma once
 // Placeholder until audio and settings land: the two linear volumes the save file keeps,
-// what the ads service calls while an advertisement shows, and the
-// common sounds the load points ask for. Not placed in any scene yet.
+// what the ads service calls while an advertisement shows, and the named sounds the
+// game asks for. Not placed in any scene yet.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -18,6 +18,8 @@ public:
     void SetSFXVolume(float v) { sfx_ = v; }
     void PlayCommonSound(const std::string& soundName) { lastCommonSound = soundName; }
     std::string lastCommonSound;
+    void PlayUISound(const std::string& soundName) { lastUISound = soundName; }
+    std::string lastUISound;
     void PauseAllAudio() { isAudioPaused = true; }
     void ResumeAllAudio() { isAudioPaused = false; }
 

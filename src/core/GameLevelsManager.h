@@ -24,6 +24,15 @@ public:
     void ShowStartScreen() {
         if (startScreenCanvas) startScreenCanvas->SetActive(true);
     }
+    // The first locked location opens; its button and the checkpoint follow when the selection lands.
+    void UnlockNextMap() {
+        for (auto& map : levelMaps) {
+            if (!map.isUnlocked) {
+                map.isUnlocked = true;
+                return;
+            }
+        }
+    }
     int GetCurrentActiveMapIndex() const { return currentActiveMapIndex; }
     void LoadUnlockedMapsState(const std::vector<bool>& unlocked) {
         for (size_t i = 0; i < unlocked.size() && i < levelMaps.size(); ++i) levelMaps[i].isUnlocked = unlocked[i];

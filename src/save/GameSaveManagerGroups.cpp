@@ -172,7 +172,7 @@ float GameSaveManager::SensitivitySliderValue(const SensitivityData& s, bool mob
 void GameSaveManager::CollectPortals(SaveDataWrapper& s) {
     s.portals.emplace();
     for (PortalController* portal : world().FindObjectsOfType<PortalController>())
-        s.portals->push_back({portal->portalName, portal->isOpen, portal->hasBeenUsed});
+        s.portals->push_back({portal->portalName, portal->isOpen(), portal->hasBeenUsed});
 }
 
 void GameSaveManager::ApplyPortals(const SaveDataWrapper& s) {

@@ -46,7 +46,7 @@ TEST(FullLoad, RestoresEveryGroupThatWasSaved) {
     cat->petBought = true;
     tutorial->totalProgress = 5;
     audio->SetMusicVolume(0.3f);
-    portal->isOpen = true;
+    portal->SetOpen(true);
     portal->hasBeenUsed = true;
     s.playerObject().transform().SetPosition(Vec3(10, 20, 30));
     s.save->SaveGame();
@@ -61,7 +61,7 @@ TEST(FullLoad, RestoresEveryGroupThatWasSaved) {
     cat->petBought = false;
     tutorial->totalProgress = 0;
     audio->SetMusicVolume(1);
-    portal->isOpen = false;
+    portal->SetOpen(false);
     portal->hasBeenUsed = false;
     s.playerObject().transform().SetPosition(Vec3(0));
 
@@ -77,7 +77,7 @@ TEST(FullLoad, RestoresEveryGroupThatWasSaved) {
     EXPECT_FALSE(cat->gameObject().activeSelf());  // not equipped: hidden
     EXPECT_EQ(tutorial->totalProgress, 5);
     EXPECT_EQ(audio->GetMusicVolume(), 0.3f);
-    EXPECT_TRUE(portal->isOpen);
+    EXPECT_TRUE(portal->isOpen());
     EXPECT_TRUE(portal->hasBeenUsed);
     EXPECT_EQ(s.playerObject().transform().position(), Vec3(10, 20, 30));
     auto loaded = s.Events("load_complete");
@@ -134,13 +134,13 @@ TEST(FullLoad, SavesAskedForDuringTheLoadAreWrittenOnceWhenItEnds) {
     s.save->jumpBonusParent = bonuses;
     auto* portal = w.CreateObject("Portal")->AddComponent<PortalController>();
     portal->portalName = "North";
-    portal->isOpen = true;
+    portal->SetOpen(true);
     s.gm->Wins = 7;
     s.save->SaveGame();  // J1 shown, portal open
 
     bonus->SetActive(false);
     bonus->AddComponent<SavesWhenShown>();
-    portal->isOpen = false;
+    portal->SetOpen(false);
     s.gm->Wins = 0;
     GameObject* other = w.CreateObject("Other", bonuses);  // not in the file: destroyed by the load
     other->SetActive(false);

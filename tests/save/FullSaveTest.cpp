@@ -70,7 +70,7 @@ TEST(FullSave, EveryGroupIsCollectedFromTheLiveScene) {
     audio->SetSFXVolume(0.0001f);
     auto* portal = w.CreateObject("Portal1")->AddComponent<PortalController>();
     portal->portalName = "North";
-    portal->isOpen = true;
+    portal->SetOpen(true);
     GameObject* closedAway = w.CreateObject("Portal2");
     closedAway->AddComponent<PortalController>()->portalName = "Hidden";
     closedAway->SetActive(false);  // only active portals are saved

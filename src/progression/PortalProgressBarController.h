@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace sky {
+
+class Image;
+class PortalController;
+class RectTransform;
+class Slider;
+class Text;
+
+// How far the player's wins are from a portal's price: a filled bar, a slider with a
+// trophy riding on it and a "wins/price" label.
+class PortalProgressBarController : public Component {
+public:
+    Ref<Slider> progressSlider;
+    Ref<Text> percentageText;
+    Ref<Image> progressBar;  // filled image
+    Ref<Text> progressText;  // required, not written
+    Ref<PortalController> portalController;
+    Ref<Image> trophyIcon;
+    Ref<RectTransform> fillAreaRectTransform;
+    Ref<RectTransform> trophyRectTransform;
+
+    void Refresh();
+    bool isReady() const { return ready_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool ready_ = false;
+};
+
+}  // namespace sky
