@@ -1,5 +1,8 @@
 #pragma once
-// Placeholder until interstitial pacing lands: what the ads service calls when it accepts an interstitial.
+// Placeholder until interstitial pacing lands: what the ads service calls when it accepts an interstitial,
+// and the request the death flow makes.
+#include <functional>
+
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/World.h"
@@ -9,6 +12,10 @@ class InterstitialAdsManager : public Component, public SingleInstance<Interstit
 public:
     float lastInterstitialTime = 0;
     void Awake() override { RegisterInstance(true); }
+    // No pacing yet: nothing is shown and the caller's flow goes on at once.
+    void TryShowInterstitial(std::function<void()> onComplete = {}) {
+        if (onComplete) onComplete();
+    }
     void UpdateLastInterstitialTime() { lastInterstitialTime = static_cast<float>(world().time.time); }
 };
 }  // namespace sky

@@ -1,0 +1,148 @@
+#include "content/CheckpointBuilder.h"
+
+#include <string>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "save/GameAutoSave.h"
+#include "save/GameDeathController.h"
+#include "save/GameLoadPoint.h"
+#include "save/GameLoadZoneActivate.h"
+#include "save/GameSavePoint.h"
+
+namespace sky::content {
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+GameObject* TriggerBox(World& world, const std::string& name, Vec3 position, Vec3 size, GameObject* parent) {
+    GameObject* g = world.CreateObject(name, parent);
+    g->transform().SetPosition(position);
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = true;
+    return g;
+}
+
+GameObject* Element(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
+                    Vec2 size) {
+    GameObject* g = world.CreateObject(name, parent);
+    auto* rect = g->AddComponent<RectTransform>();
+    rect->SetAnchor(anchor);
+    rect->pivot = kCentre;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return g;
+}
+
+Text* Label(World& world, const std::string& name, GameObject* parent, Vec2 position, Vec2 size, float fontSize,
+            const std::string& caption) {
+    auto* text = Element(world, name, parent, kCentre, position, size)->AddComponent<Text>();
+    text->text = caption;
+    text->fontSize = fontSize;
+    text->alignment = TextAlignment::MiddleCenter;
+    text->bold = true;
+    text->raycastTarget = false;
+    return text;
+}
+
+Button* TextButton(World& world, const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
+                   const std::string& caption, const Color& color) {
+    GameObject* g = Element(world, name, parent, kCentre, position, size);
+    g->AddComponent<Image>()->color = color;
+    auto* button = g->AddComponent<Button>();
+    Label(world, "Text", g, Vec2(0), size, 40, caption);
+    return button;
+}
+
+// A short burst of gold sparks over the cube; it plays only when the cube saves.
+void SaveSparks(World& world, GameSavePoint& point) {
+    GameObject* g = world.CreateObject("SaveEffect", &point.gameObject());
+    g->transform().SetLocalPosition(Vec3(0, 1, 0));
+    auto* ps = g->AddComponent<ParticleSystem>();
+    ps->duration = 0.5f;
+    ps->looping = false;
+    ps->rateOverTime = 0;
+    ps->bursts = {ParticleBurst{0, 30, 1, 0.01f}};
+    ps->startLifetime = FloatRange(0.4f, 0.8f);
+    ps->startSpeed = FloatRange(2, 5);
+    ps->startSize = FloatRange(0.1f, 0.25f);
+    ps->startColor = ColorRange(Color(1, 0.85f, 0.3f, 1), Color(1, 1, 1, 1));
+    ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    ps->shape = ParticleShape::Sphere;
+    ps->radius = 0.5f;
+    ps->playOnAwake = false;
+    point.saveEffect = ps;
+}
+
+}  // namespace
+
+GameSavePoint* AddSavePoint(World& world, Vec3 position, int number, const SavePointSettings& settings,
+                            GameObject* parent) {
+    World::ConstructionScope scope(world);
+    GameObject* g = TriggerBox(world, "SaveCube (" + std::to_string(number) + ")", position, settings.size, parent);
+    auto* point = g->AddComponent<GameSavePoint>();
+    point->useSimpleCheckpoint = settings.useSimpleCheckpoint;
+    if (AudioSystem* audio = world.GetSystem<AudioSystem>()) point->saveSound = audio->clips().Find("RewardBonus");
+    SaveSparks(world, *point);
+    return point;
+}
+
+GameLoadPoint* AddLoadPoint(World& world, Vec3 position, Vec3 size, bool useSimpleCheckpoint, GameObject* parent) {
+    World::ConstructionScope scope(world);
+    auto* point = TriggerBox(world, "LoadPoint", position, size, parent)->AddComponent<GameLoadPoint>();
+    point->useSimpleCheckpoint = useSimpleCheckpoint;
+    return point;
+}
+
+GameLoadZoneActivate* AddLoadZone(World& world, Vec3 position, Vec3 size, GameObject* target, GameObject* parent) {
+    World::ConstructionScope scope(world);
+    auto* zone = TriggerBox(world, "LoadZone", position, size, parent)->AddComponent<GameLoadZoneActivate>();
+    zone->objectToActivate = target;
+    return zone;
+}
+
+GameAutoSave* AddAutoSave(World& world, bool enabled) {
+    auto* autoSave = world.CreateObject("GameAutoSave")->AddComponent<GameAutoSave>();
+    if (enabled) autoSave->EnableAutoSave();
+    return autoSave;
+}
+
+GameDeathController* AddDeathOverlay(World& world) {
+    World::ConstructionScope scope(world);
+    auto* death = world.CreateObject("GameDeathController")->AddComponent<GameDeathController>();
+    GameObject* hud = world.FindWithTag("GameCanvas");
+    if (!hud) {
+        Log::Warning("[CheckpointBuilder] Холст с тегом GameCanvas не найден, оверлей смерти не построен");
+        return death;
+    }
+    // Last child of the HUD, so it draws over the counters and takes their touches.
+    GameObject* overlay = Element(world, "DeathOverlay", hud, kCentre, Vec2(0), Vec2(0));
+    overlay->GetComponent<RectTransform>()->Stretch();
+    overlay->AddComponent<Image>()->color = Color(0.25f, 0.02f, 0.04f, 0.7f);
+    Label(world, "Title", overlay, {0, 520}, {1000, 140}, 96, "You were caught!");
+
+    GameObject* panel = Element(world, "Confirmation", overlay, kCentre, {0, -60}, {860, 640});
+    panel->AddComponent<Image>()->color = Color(0.1f, 0.13f, 0.22f, 0.96f);
+    Label(world, "Message", panel, {0, 200}, {780, 160}, 48, "Skip ahead to the next save point?");
+    Button* yes = TextButton(world, "ContinueButton", panel, {0, 10}, {700, 130}, "Watch an ad and skip ahead",
+                             Color(0.2f, 0.7f, 0.35f, 1));
+    Button* no = TextButton(world, "RespawnButton", panel, {0, -180}, {700, 110}, "Respawn at the checkpoint",
+                            Color(0.35f, 0.38f, 0.5f, 1));
+
+    death->deathOverlay = overlay;
+    death->confirmationOverlay = panel;
+    death->yesButton = yes;
+    death->noButton = no;
+    return death;
+}
+
+}  // namespace sky::content

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/core/Math.h"
+
+namespace sky {
+class GameAutoSave;
+class GameDeathController;
+class GameLoadPoint;
+class GameLoadZoneActivate;
+class GameObject;
+class GameSavePoint;
+class World;
+}  // namespace sky
+
+namespace sky::content {
+
+struct SavePointSettings {
+    // Cubes along a climb write the checkpoint; a full save is for the few that store progress.
+    bool useSimpleCheckpoint = true;
+    Vec3 size{3, 2, 3};
+};
+
+// A save cube "SaveCube (<number>)" at position: a trigger box, a burst of sparks
+// ("SaveEffect") and a chime when it saves. Numbers order the cubes along the climb.
+GameSavePoint* AddSavePoint(World& world, Vec3 position, int number, const SavePointSettings& settings = {},
+                            GameObject* parent = nullptr);
+
+// A trigger volume "LoadPoint" that sends the player back: with useSimpleCheckpoint
+// through the death flow to the checkpoint, otherwise through a full load.
+GameLoadPoint* AddLoadPoint(World& world, Vec3 position, Vec3 size, bool useSimpleCheckpoint = true,
+                            GameObject* parent = nullptr);
+
+// A trigger volume "LoadZone" that shows target when the player walks in.
+GameLoadZoneActivate* AddLoadZone(World& world, Vec3 position, Vec3 size, GameObject* target,
+                                  GameObject* parent = nullptr);
+
+// The periodic full save "GameAutoSave", switched on when enabled is set.
+GameAutoSave* AddAutoSave(World& world, bool enabled = false);
+
+// The death controller "GameDeathController" (kept across scene loads) and its
+// overlays, built on the HUD canvas (the object tagged "GameCanvas"):
+//   "HUD/DeathOverlay"                               full-screen backdrop and title
+//   "HUD/DeathOverlay/Confirmation"                  the choice panel
+//   "HUD/DeathOverlay/Confirmation/ContinueButton"   yes: an advertisement, then the next save point
+//   "HUD/DeathOverlay/Confirmation/RespawnButton"    no: back to the checkpoint
+// Without a HUD canvas the controller has no overlay and respawns the player at once.
+GameDeathController* AddDeathOverlay(World& world);
+
+}  // namespace sky::content
