@@ -7,6 +7,7 @@
 #include "content/GameSetup.h"
 #include "content/HudBuilder.h"
 #include "content/PlayerBuilder.h"
+#include "content/ProgressionBuilder.h"
 #include "content/StreetMarkings.h"
 #include "content/Templates.h"
 #include "platform/core/World.h"
@@ -166,6 +167,8 @@ void BuildDefaultCity(World& world) {
     GameObject* hud = BuildHud(world);
     BuildMobileControls(world, hud);
     BuildGameManagers(world, player);
+    AddDefaultProgression(world);
+    AddDefaultCheckpoints(world, kPlayerStart);
 }
 
 }  // namespace sky::content

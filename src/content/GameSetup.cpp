@@ -1,6 +1,11 @@
 #include "content/GameSetup.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "content/CheckpointBuilder.h"
 #include "core/GameManager.h"
+#include "platform/render/MeshRenderer.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/PrimaryAnalyticsManager.h"
@@ -19,6 +24,31 @@ void BuildGameManagers(World& world, GameObject* player) {
     world.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     world.CreateObject("PrimaryAnalyticsManager")->AddComponent<PrimaryAnalyticsManager>();
     world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+}
+
+void AddDefaultCheckpoints(World& world, const Vec3& start) {
+    AddLoadPoint(world, start + Vec3(0, 1, 0), Vec3(4, 2, 4));
+    AddAutoSave(world);
+    AddDeathOverlay(world);
+    // Save cubes along the climb: one by the start, then on the roofs of the towers
+    // just past the ones that carry the win zones.
+    AddSavePoint(world, start + Vec3(-8, 1, 6), 1);
+    GameObject* buildings = world.Find("City/Buildings", true);
+    if (!buildings) return;
+    std::vector<GameObject*> near(buildings->children().begin(), buildings->children().end());
+    auto distance = [&](GameObject* g) {
+        Vec3 d = g->transform().position() - start;
+        return d.x * d.x + d.z * d.z;
+    };
+    std::sort(near.begin(), near.end(), [&](GameObject* a, GameObject* b) { return distance(a) < distance(b); });
+    int number = 2;
+    for (size_t i = 4; i < near.size() && i < 8; ++i) {
+        GameObject* roof = near[i]->FindChild("Roof");
+        auto* r = roof ? roof->GetComponent<MeshRenderer>() : nullptr;
+        if (!r) continue;
+        Bounds b = r->bounds();
+        AddSavePoint(world, Vec3(b.center.x, b.max().y + 1.0f, b.center.z), number++);
+    }
 }
 
 }  // namespace sky::content

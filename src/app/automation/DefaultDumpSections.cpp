@@ -7,6 +7,8 @@
 #include "monetization/AnalyticsDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
+#include "progression/ProgressionDump.h"
+#include "save/DeathDump.h"
 #include "save/SaveDump.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -81,6 +83,9 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("save", Whole<SaveDumpSection>);
     registry.Register("analytics", Whole<AnalyticsDumpSection>);
     registry.Register("ads", Whole<AdsDumpSection>);
+    registry.Register("portals", Whole<PortalsDumpSection>);
+    registry.Register("rebirth", Whole<RebirthDumpSection>);
+    registry.Register("death", Whole<DeathDumpSection>);
 }
 
 }  // namespace sky
