@@ -103,7 +103,7 @@ void BuildStartArea(World& world, const CityMaterials& m, GameObject* city) {
         auto* light = lamp->AddComponent<Light>();
         light->type = LightType::Spot;
         light->color = Color(1.0f, 0.85f, 0.6f);
-        light->intensity = 0.7f;
+        light->intensity = 0.5f;
         light->range = 11;
         light->spotAngle = 70;
     }

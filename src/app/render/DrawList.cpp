@@ -38,8 +38,16 @@ struct Frustum {
 }  // namespace
 
 const DrawList::PackedMaterial& DrawList::Pack(const Material& m) {
-    if (packed_.size() > 4096) packed_.clear();  // materials come and go; keep the cache small
+    for (int i = 0; i < kRecent; ++i)
+        if (recentMaterial_[i] == &m && recentPacked_[i]->version == m.version()) return *recentPacked_[i];
+    if (packed_.size() > 4096) {  // materials come and go; keep the cache small
+        packed_.clear();
+        for (auto& r : recentMaterial_) r = nullptr;
+    }
     PackedMaterial& p = packed_[&m];
+    recentMaterial_[nextMaterialSlot_] = &m;
+    recentPacked_[nextMaterialSlot_] = &p;
+    nextMaterialSlot_ = (nextMaterialSlot_ + 1) % kRecent;
     if (p.version == m.version()) return p;
     p.version = m.version();
     p.params0 = p.params1 = p.params2 = Vec4(0);
@@ -112,6 +120,16 @@ void DrawList::GatherLights(const RenderRegistry& registry, const RenderSettings
     }
 }
 
+DrawList::Bucket& DrawList::BucketFor(const BucketKey& key) {
+    for (int i = 0; i < kRecent; ++i)
+        if (recentBucket_[i] && recentKey_[i] == key) return *recentBucket_[i];
+    Bucket& b = buckets_[key];
+    recentBucket_[nextBucketSlot_] = &b;
+    recentKey_[nextBucketSlot_] = key;
+    nextBucketSlot_ = (nextBucketSlot_ + 1) % kRecent;
+    return b;
+}
+
 bool DrawList::WithinLocalLight(const Bounds& b) const {
     for (const auto& l : localLights) {
         Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
@@ -126,6 +144,12 @@ void DrawList::Build(const RenderRegistry& registry, const Camera& camera, const
     batches.clear();
     transparent_.clear();
     culled = 0;
+    staged_.clear();
+    // The maps may have changed since, and a material may have died at a reused address.
+    for (int i = 0; i < kRecent; ++i) {
+        recentMaterial_[i] = nullptr;
+        recentBucket_[i] = nullptr;
+    }
     for (auto& [key, b] : buckets_) b.items.clear();
 
     view = camera.worldToCameraMatrix();
@@ -154,13 +178,14 @@ void DrawList::Build(const RenderRegistry& registry, const Camera& camera, const
             transparent_.push_back({dist2, r->mesh, m.shader(), lit, d});
             continue;
         }
-        Bucket& b = buckets_[BucketKey{r->mesh.get(), m.shader(), lit}];
+        Bucket& b = BucketFor(BucketKey{r->mesh.get(), m.shader(), lit});
         if (!b.mesh) {
             b.mesh = r->mesh;
             b.shader = m.shader();
             b.localLights = lit;
         }
-        b.items.emplace_back(dist2, d);
+        b.items.emplace_back(dist2, static_cast<uint32_t>(staged_.size()));
+        staged_.push_back(d);
     }
 
     // Opaque: grouped by program, front to back inside each batch so early depth
@@ -184,7 +209,7 @@ void DrawList::Build(const RenderRegistry& registry, const Camera& camera, const
         std::sort(b->items.begin(), b->items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         DrawBatch batch{b->mesh, b->shader, false, b->localLights, static_cast<uint32_t>(instances.size()),
                         static_cast<uint32_t>(b->items.size())};
-        for (auto& [d, inst] : b->items) instances.push_back(inst);
+        for (auto& [d, index] : b->items) instances.push_back(staged_[index]);
         batches.push_back(std::move(batch));
     }
 

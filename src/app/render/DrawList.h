@@ -68,7 +68,7 @@ private:
         std::shared_ptr<const Mesh> mesh;
         ShaderKind shader;
         bool localLights;
-        std::vector<std::pair<float, InstanceData>> items;
+        std::vector<std::pair<float, uint32_t>> items;  // distance², index into staged_
     };
     struct PackedMaterial {
         uint64_t version = 0;
@@ -101,6 +101,16 @@ private:
     std::vector<Transparent> transparent_;
     std::unordered_map<const Material*, PackedMaterial> packed_;
     std::vector<Bucket*> order_;
+    std::vector<InstanceData> staged_;  // this frame's opaque instances before sorting
+    // Small caches over the maps, valid within one Build: the registry interleaves a
+    // few kinds (facade, roof, facade, roof...), so a handful of recent entries hit.
+    static constexpr int kRecent = 4;
+    const Material* recentMaterial_[kRecent] = {};
+    PackedMaterial* recentPacked_[kRecent] = {};
+    Bucket* recentBucket_[kRecent] = {};
+    BucketKey recentKey_[kRecent] = {};
+    int nextMaterialSlot_ = 0, nextBucketSlot_ = 0;
+    Bucket& BucketFor(const BucketKey& key);
 };
 
 }  // namespace sky

@@ -84,7 +84,14 @@ const Mat4& MeshRenderer::worldMatrix() const {
 
 Bounds MeshRenderer::bounds() const {
     if (!mesh) return Bounds(transform().position(), Vec3(0));
-    return mesh->bounds().Transformed(worldMatrix());
+    const Mat4& m = worldMatrix();  // refreshes matrixVersion_
+    if (boundsMesh_ != mesh.get() || boundsMeshVersion_ != mesh->version() || boundsMatrixVersion_ != matrixVersion_) {
+        worldBounds_ = mesh->bounds().Transformed(m);
+        boundsMesh_ = mesh.get();
+        boundsMeshVersion_ = mesh->version();
+        boundsMatrixVersion_ = matrixVersion_;
+    }
+    return worldBounds_;
 }
 
 void MeshRenderer::OnEnable() {

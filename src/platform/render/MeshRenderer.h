@@ -61,6 +61,11 @@ private:
     std::vector<bool> instanced_;
     mutable Mat4 worldMatrix_{1};
     mutable uint64_t matrixVersion_ = 0;
+    // The world box, until the mesh or the pose changes (the renderer culls with it every frame).
+    mutable Bounds worldBounds_;
+    mutable const Mesh* boundsMesh_ = nullptr;
+    mutable uint64_t boundsMeshVersion_ = 0;
+    mutable uint64_t boundsMatrixVersion_ = 0;
 };
 
 }  // namespace sky
