@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ProgressionBuilder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -34,13 +35,7 @@ GameObject* TriggerBox(World& world, const std::string& name, Vec3 position, Vec
 
 GameObject* Element(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
                     Vec2 size) {
-    GameObject* g = world.CreateObject(name, parent);
-    auto* rect = g->AddComponent<RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->pivot = kCentre;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
+    return UiElement(world, name, parent, anchor, kCentre, position, size);
 }
 
 Text* Label(World& world, const std::string& name, GameObject* parent, Vec2 position, Vec2 size, float fontSize,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ProgressionBuilder.h"
 #include "hud/PlayerUIManager.h"
 #include "hud/UIManager.h"
 #include "platform/audio/AudioSource.h"
@@ -28,13 +29,7 @@ const Color kCaption{0.75f, 0.8f, 0.9f, 1};
 
 GameObject* Element(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot,
                     Vec2 position, Vec2 size) {
-    GameObject* g = world.CreateObject(name, parent);
-    auto* rect = g->AddComponent<RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->pivot = pivot;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
+    return UiElement(world, name, parent, anchor, pivot, position, size);
 }
 
 Text* Label(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
