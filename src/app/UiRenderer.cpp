@@ -210,6 +210,8 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, GlProfile profile, st
         ImGui::DestroyContext();
         return false;
     }
+    // Widgets at a desk-readable size; HUD text passes its own sizes and is not scaled by this.
+    io.FontGlobalScale = 16.0f / state_->font->FontSize;
     ready_ = true;
     return true;
 }
