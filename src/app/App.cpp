@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/Screenshot.h"
+#include "app/UiRenderer.h"
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/render/Renderer.h"
@@ -60,6 +61,12 @@ bool App::OpenDisplay() {
         std::fprintf(stderr, "skyhop: the renderer cannot start: %s\n", error.c_str());
         return false;
     }
+    ui_ = std::make_unique<UiRenderer>();
+    if (!ui_->Init(window_->sdlWindow(), window_->glContext(), window_->profile(), error)) {
+        // The game still plays without its HUD; a developer sees why.
+        std::fprintf(stderr, "skyhop: the UI is not drawn: %s\n", error.c_str());
+        ui_.reset();
+    }
     realTime_ = !window_->offscreen() && !options_.fixedDt;
     return true;
 }
@@ -74,6 +81,7 @@ void App::BuildWorld() {
     UpdateScreenSize();
     if (window_) {
         window_->onEvent = [this](const SDL_Event& e) {
+            if (ui_) ui_->ProcessEvent(e);
             if (Input* in = world_->GetSystem<Input>())
                 feeder_.Feed(e, *in, window_->width(), window_->height(), window_->drawableWidth(),
                              window_->drawableHeight());
@@ -95,6 +103,7 @@ void App::UpdateScreenSize() {
 void App::Draw() {
     if (!renderer_) return;
     renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
+    if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight());
 }
 
 void App::Frame(double dt) {

@@ -13,6 +13,7 @@ namespace sky {
 class World;
 class Window;
 class Renderer;
+class UiRenderer;
 
 // The executable's life: a window and renderer (or none when headless), the world
 // with the default city, and the frame loop, a script or a benchmark driving it.
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UiRenderer> ui_;  // destroyed before the window: it holds GL objects
     DumpRegistry dumps_;
     InputFeeder feeder_;
     double dt_ = kDefaultFixedDt;

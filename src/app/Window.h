@@ -42,6 +42,9 @@ public:
     GlProfile profile() const { return profile_; }
     bool offscreen() const { return offscreen_; }
     const std::string& glDescription() const { return glDescription_; }
+    // For the UI layer's SDL and GL backends, which live in app code too.
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
 
 private:
     Window() = default;

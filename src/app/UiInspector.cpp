@@ -1,0 +1,96 @@
+#include "app/UiInspector.h"
+
+#include <imgui.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspect.h"
+#include "platform/core/World.h"
+
+namespace sky {
+namespace {
+
+constexpr size_t kTailLines = 200;
+
+class TableVisitor : public PropertyVisitor {
+public:
+    void Property(std::string_view name, const std::string& value) override {
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        ImGui::TextUnformatted(name.data(), name.data() + name.size());
+        ImGui::TableSetColumnIndex(1);
+        ImGui::TextUnformatted(value.c_str());
+    }
+};
+
+}  // namespace
+
+UiInspector::UiInspector() { Log::AddSink(&sink_); }
+
+UiInspector::~UiInspector() { Log::RemoveSink(&sink_); }
+
+void UiInspector::TailSink::Write(LogLevel level, std::string_view line) {
+    lines.push_back(std::string(LogLevelName(level)) + ": " + std::string(line));
+    while (lines.size() > kTailLines) lines.pop_front();
+}
+
+void UiInspector::DrawNode(GameObject& obj) {
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (obj.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (selected_.Get() == &obj) flags |= ImGuiTreeNodeFlags_Selected;
+    if (!obj.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    const bool open = ImGui::TreeNodeEx(static_cast<void*>(&obj), flags, "%s", obj.name.c_str());
+    if (!obj.activeInHierarchy()) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = Ref<GameObject>(&obj);
+    if (!open) return;
+    for (GameObject* child : obj.children())
+        if (child) DrawNode(*child);
+    ImGui::TreePop();
+}
+
+void UiInspector::DrawSelected() {
+    GameObject* obj = selected_.Get();
+    if (!obj) {
+        ImGui::TextDisabled("Select an object in the tree.");
+        return;
+    }
+    ImGui::TextUnformatted(obj->Path().c_str());
+    ImGui::Text("active: %s", obj->activeInHierarchy() ? "yes" : "no");
+    int index = 0;
+    for (const auto& c : obj->components()) {
+        if (!c) continue;
+        ImGui::PushID(index++);
+        const std::string_view type = c->TypeName();
+        if (ImGui::CollapsingHeader(std::string(type).c_str(), ImGuiTreeNodeFlags_DefaultOpen) &&
+            ImGui::BeginTable("values", 2, ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_RowBg)) {
+            TableVisitor visitor;
+            c->Inspect(visitor);
+            ImGui::EndTable();
+        }
+        ImGui::PopID();
+    }
+}
+
+void UiInspector::Draw(World& world, bool& open) {
+    ImGui::SetNextWindowSize(ImVec2(640, 520), ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Inspector", &open)) {
+        ImGui::End();
+        return;
+    }
+    const float half = ImGui::GetContentRegionAvail().y * 0.6f;
+    ImGui::BeginChild("tree", ImVec2(ImGui::GetContentRegionAvail().x * 0.4f, half), true);
+    for (GameObject* root : world.roots())
+        if (root) DrawNode(*root);
+    ImGui::EndChild();
+    ImGui::SameLine();
+    ImGui::BeginChild("components", ImVec2(0, half), true);
+    DrawSelected();
+    ImGui::EndChild();
+    ImGui::BeginChild("log", ImVec2(0, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+    for (const std::string& line : sink_.lines) ImGui::TextUnformatted(line.c_str());
+    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
+    ImGui::EndChild();
+    ImGui::End();
+}
+
+}  // namespace sky

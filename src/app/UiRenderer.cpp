@@ -1,0 +1,258 @@
+#include "app/UiRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/UiInspector.h"
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+
+namespace sky {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Baked large so HUD numbers stay crisp when scaled down; ImGui scales glyphs per call.
+constexpr float kFontBakeSize = 40.0f;
+
+ImU32 ToImColor(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                                 std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+// UI items are in drawable pixels from the bottom-left; ImGui works in window points from the top-left.
+struct Mapping {
+    float drawableHeight = 0, sx = 1, sy = 1;
+    ImVec2 Point(Vec2 p) const { return {p.x / sx, (drawableHeight - p.y) / sy}; }
+    // Top-left and bottom-right corners of a bottom-up rect.
+    ImVec2 Min(const UIRect& r) const { return Point({r.x, r.yMax()}); }
+    ImVec2 Max(const UIRect& r) const { return Point({r.xMax(), r.y}); }
+};
+
+// A point of the element's quad at fractions (u across, v up) of it.
+Vec2 OnQuad(const UIDrawItem& item, float u, float v) {
+    const Vec2 bl = item.corners[0], tl = item.corners[1], br = item.corners[3];
+    return bl + (br - bl) * u + (tl - bl) * v;
+}
+
+void DrawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const Image& img) {
+    if (item.color.a <= 0.0f) return;
+    const ImU32 col = ToImColor(item.color);
+    if (img.type == ImageType::Filled && img.fillMethod == FillMethod::Radial360) {
+        float start = 0, sweep = 0;
+        img.RadialFill(start, sweep);
+        if (std::abs(sweep) < 0.01f) return;
+        // A fan around the centre, reaching past the corners and clipped to the element.
+        const Vec2 c = OnQuad(item, 0.5f, 0.5f);
+        const float reach = glm::length(item.corners[2] - item.corners[0]);
+        const int steps = std::max(2, static_cast<int>(std::abs(sweep) / 6.0f));
+        dl.PushClipRect(m.Min(item.rect), m.Max(item.rect), true);
+        Vec2 prev = c + reach * Vec2(std::cos(glm::radians(start)), std::sin(glm::radians(start)));
+        for (int i = 1; i <= steps; ++i) {
+            float a = glm::radians(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+            Vec2 next = c + reach * Vec2(std::cos(a), std::sin(a));
+            dl.AddTriangleFilled(m.Point(c), m.Point(prev), m.Point(next), col);
+            prev = next;
+        }
+        dl.PopClipRect();
+        return;
+    }
+    const UIRect f = img.DrawFraction();
+    if (f.width <= 0.0f || f.height <= 0.0f) return;
+    // Clockwise on screen: top-left, top-right, bottom-right, bottom-left.
+    dl.AddQuadFilled(m.Point(OnQuad(item, f.x, f.yMax())), m.Point(OnQuad(item, f.xMax(), f.yMax())),
+                     m.Point(OnQuad(item, f.xMax(), f.y)), m.Point(OnQuad(item, f.x, f.y)), col);
+}
+
+struct Piece {
+    const char* begin;
+    const char* end;
+    float size;  // points
+    ImU32 color;
+    bool bold;
+    float width;
+};
+struct Line {
+    std::vector<Piece> pieces;
+    float width = 0, height = 0;
+};
+
+float Measure(ImFont& font, float size, const char* b, const char* e) {
+    return font.CalcTextSizeA(size, FLT_MAX, 0.0f, b, e).x;
+}
+
+void AddPiece(std::vector<Line>& lines, ImFont& font, Piece p, float maxWidth, bool wrap) {
+    // Greedy word wrap: move whole words to the next line while the line overflows.
+    while (wrap && p.begin < p.end) {
+        Line& line = lines.back();
+        float room = maxWidth - line.width;
+        float w = Measure(font, p.size, p.begin, p.end);
+        if (w <= room + 0.5f) break;
+        const char* cut = nullptr;
+        for (const char* s = p.begin; s < p.end; ++s)
+            if (*s == ' ' && Measure(font, p.size, p.begin, s) <= room) cut = s;
+        if (!cut && line.pieces.empty()) break;  // one word wider than the rect: let it overflow
+        if (cut) {
+            Piece head = p;
+            head.end = cut;
+            head.width = Measure(font, p.size, head.begin, head.end);
+            line.pieces.push_back(head);
+            line.width += head.width;
+            line.height = std::max(line.height, p.size);
+            p.begin = cut + 1;
+        }
+        lines.emplace_back();
+    }
+    p.width = Measure(font, p.size, p.begin, p.end);
+    Line& line = lines.back();
+    line.pieces.push_back(p);
+    line.width += p.width;
+    line.height = std::max(line.height, p.size);
+}
+
+void DrawText(ImDrawList& dl, ImFont& font, const Mapping& m, const UIDrawItem& item, const Text& text) {
+    const auto& runs = text.runs();
+    if (runs.empty()) return;
+    const ImVec2 tl = m.Min(item.rect), br = m.Max(item.rect);
+    const float boxW = br.x - tl.x, boxH = br.y - tl.y;
+    std::vector<Line> lines(1);
+    for (const TextRun& run : runs) {
+        const Color c = text.RunDrawColor(run);
+        const float size = run.style.size * item.pixelScale / m.sy;
+        const char* s = run.text.data();
+        const char* end = s + run.text.size();
+        while (true) {
+            const char* nl = std::find(s, end, '\n');
+            Piece p{s, nl, size, ToImColor(c), run.style.bold || text.bold, 0};
+            AddPiece(lines, font, p, boxW, text.wordWrap);
+            if (lines.back().height == 0) lines.back().height = size;
+            if (nl == end) break;
+            lines.emplace_back();
+            s = nl + 1;
+        }
+    }
+    float total = 0;
+    for (const Line& l : lines) total += l.height;
+    const int a = static_cast<int>(text.alignment);
+    const int col = a % 3, row = a / 3;  // 0 left / upper, 1 centre, 2 right / lower
+    float y = tl.y + (boxH - total) * 0.5f * static_cast<float>(row);
+    for (const Line& l : lines) {
+        float x = tl.x + (boxW - l.width) * 0.5f * static_cast<float>(col);
+        for (const Piece& p : l.pieces) {
+            if (p.begin < p.end && (p.color >> IM_COL32_A_SHIFT) != 0) {
+                // Runs of a line share its baseline; smaller ones sit lower.
+                ImVec2 pos(x, y + (l.height - p.size) * 0.8f);
+                dl.AddText(&font, p.size, pos, p.color, p.begin, p.end);
+                // No bold face is loaded: a second pass a hair to the right thickens the strokes.
+                if (p.bold) dl.AddText(&font, p.size, ImVec2(pos.x + std::max(1.0f, p.size * 0.04f), pos.y), p.color,
+                                       p.begin, p.end);
+            }
+            x += p.width;
+        }
+        y += l.height;
+    }
+}
+
+}  // namespace
+
+struct UiRenderer::State {
+    ImVector<ImWchar> ranges;
+    ImFont* font = nullptr;
+    std::vector<UIDrawItem> items;
+    UiInspector inspector;
+};
+
+UiRenderer::UiRenderer() : state_(std::make_unique<State>()) {}
+
+UiRenderer::~UiRenderer() {
+    if (!ready_) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool UiRenderer::Init(SDL_Window* window, void* glContext, GlProfile profile, std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the inspector's layout is not worth a file in the player's folder
+    io.LogFilename = nullptr;
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
+    builder.AddChar(0x2014);  // em dash
+    builder.AddChar(0x2116);  // numero sign
+    builder.BuildRanges(&state_->ranges);
+    if (std::FILE* f = std::fopen(kFontPath, "rb")) {
+        std::fclose(f);
+        state_->font = io.Fonts->AddFontFromFileTTF(kFontPath, kFontBakeSize, nullptr, state_->ranges.Data);
+    }
+    if (!state_->font) {
+        std::fprintf(stderr, "skyhop: %s is missing; the UI uses the built-in font\n", kFontPath);
+        state_->font = io.Fonts->AddFontDefault();
+    }
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+        error = "the UI cannot attach to the window";
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!ImGui_ImplOpenGL3_Init(profile == GlProfile::Es30 ? "#version 300 es" : "#version 330 core")) {
+        error = "the UI cannot start its OpenGL backend";
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    // Widgets at a desk-readable size; HUD text passes its own sizes and is not scaled by this.
+    io.FontGlobalScale = 16.0f / state_->font->FontSize;
+    ready_ = true;
+    return true;
+}
+
+void UiRenderer::ProcessEvent(const SDL_Event& e) {
+    if (!ready_) return;
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) inspectorOpen_ = !inspectorOpen_;
+}
+
+void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
+    if (!ready_) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // The offscreen driver may report no size; the drawable is what we draw into.
+    if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) {
+        io.DisplaySize = ImVec2(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+        io.DisplayFramebufferScale = ImVec2(1, 1);
+    }
+    ImGui::NewFrame();
+    Mapping m;
+    m.drawableHeight = static_cast<float>(drawableHeight);
+    m.sx = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
+    m.sy = io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.0f;
+    if (const auto* ui = world.GetSystem<UISystem>()) {
+        ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+        state_->items.clear();
+        ui->BuildDrawList(state_->items);
+        for (const UIDrawItem& item : state_->items) {
+            const Graphic* g = item.graphic.Get();
+            if (!g) continue;
+            if (item.clipped) dl.PushClipRect(m.Min(item.clip), m.Max(item.clip), true);
+            if (const auto* img = dynamic_cast<const Image*>(g)) DrawImage(dl, m, item, *img);
+            else if (const auto* txt = dynamic_cast<const Text*>(g)) DrawText(dl, *state_->font, m, item, *txt);
+            if (item.clipped) dl.PopClipRect();
+        }
+    }
+    if (inspectorOpen_) state_->inspector.Draw(world, inspectorOpen_);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace sky

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/render/ShaderLibrary.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace sky {
+
+class World;
+
+// Draws the world's canvases over the 3D frame through Dear ImGui's draw lists,
+// and hosts the developer inspector (F1). Only exists when there is a window.
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // The GL context must be current. Without the font file ImGui's own font is used.
+    bool Init(SDL_Window* window, void* glContext, GlProfile profile, std::string& error);
+    // Every SDL event goes here first; F1 toggles the inspector.
+    void ProcessEvent(const SDL_Event& e);
+    // Draws into the current framebuffer, which is drawableWidth x drawableHeight pixels.
+    void Draw(World& world, int drawableWidth, int drawableHeight);
+    bool inspectorOpen() const { return inspectorOpen_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    bool ready_ = false;
+    bool inspectorOpen_ = false;
+};
+
+}  // namespace sky
