@@ -10,11 +10,14 @@
 
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
+#include "app/SdlMixerAudioDevice.h"
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/render/Renderer.h"
 #include "content/DefaultCity.h"
 #include "platform/EngineSystems.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -78,6 +81,7 @@ void App::BuildWorld() {
     eo.headless = options_.headless;
     eo.mobile = options_.mobile;
     InstallEngineSystems(*world_, eo);
+    if (!options_.headless) OpenSound();
     UpdateScreenSize();
     if (window_) {
         window_->onEvent = [this](const SDL_Event& e) {
@@ -91,6 +95,19 @@ void App::BuildWorld() {
     SecondaryAnalyticsActivator::ActivateBeforeSceneLoad(*world_);
     world_->LoadScene(content::BuildDefaultCity, "City");
     RegisterDefaultDumpSections(dumps_);
+}
+
+void App::OpenSound() {
+    auto* audio = world_->GetSystem<AudioSystem>();
+    if (!audio) return;
+    std::string error;
+    auto device = SdlMixerAudioDevice::Open(error);
+    // The game never depends on hearing it: without a card it stays on the silent device.
+    if (!device) {
+        Log::Warning("[Audio] Звуковое устройство недоступно, играем без звука: " + error);
+        return;
+    }
+    audio->SetDevice(std::move(device));
 }
 
 void App::UpdateScreenSize() {

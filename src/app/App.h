@@ -40,6 +40,8 @@ public:
 private:
     bool OpenDisplay();
     void BuildWorld();
+    // The sound card when there is one; the world keeps its silent device otherwise.
+    void OpenSound();
     int RunFrames();
     int RunScript();
     int RunBenchmark();
