@@ -1,9 +1,9 @@
 #include "content/GameSetup.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "content/CheckpointBuilder.h"
+#include "content/Templates.h"
 #include "core/GameManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "monetization/AdsManager.h"
@@ -33,14 +33,7 @@ void AddDefaultCheckpoints(World& world, const Vec3& start) {
     // Save cubes along the climb: one by the start, then on the roofs of the towers
     // just past the ones that carry the win zones.
     AddSavePoint(world, start + Vec3(-8, 1, 6), 1);
-    GameObject* buildings = world.Find("City/Buildings", true);
-    if (!buildings) return;
-    std::vector<GameObject*> near(buildings->children().begin(), buildings->children().end());
-    auto distance = [&](GameObject* g) {
-        Vec3 d = g->transform().position() - start;
-        return d.x * d.x + d.z * d.z;
-    };
-    std::sort(near.begin(), near.end(), [&](GameObject* a, GameObject* b) { return distance(a) < distance(b); });
+    const std::vector<GameObject*> near = BuildingsNearest(world, start);
     int number = 2;
     for (size_t i = 4; i < near.size() && i < 8; ++i) {
         GameObject* roof = near[i]->FindChild("Roof");

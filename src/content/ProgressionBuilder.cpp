@@ -1,5 +1,6 @@
 // World pieces of win zones, rebirth and portals; their HUD panels are in ProgressionPanels.cpp.
 #include "content/ProgressionBuilder.h"
+#include "content/Templates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,15 +259,9 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
 // ---------------------------------------------------------------- the default city
 
 void AddDefaultProgression(World& world) {
-    GameObject* buildings = world.Find("City/Buildings", true);
     const Vec3 start(0, 0.25f, -4);
-    if (buildings) {
-        std::vector<GameObject*> near(buildings->children().begin(), buildings->children().end());
-        auto distance = [&](GameObject* g) {
-            Vec3 d = g->transform().position() - start;
-            return d.x * d.x + d.z * d.z;
-        };
-        std::sort(near.begin(), near.end(), [&](GameObject* a, GameObject* b) { return distance(a) < distance(b); });
+    const std::vector<GameObject*> near = BuildingsNearest(world, start);
+    if (!near.empty()) {
         const int wins[] = {1, 2, 3, 5};
         for (size_t i = 0; i < near.size() && i < 4; ++i) AddRooftopWinZone(world, near[i], wins[i], start);
     } else {

@@ -1,5 +1,7 @@
 #include "content/Templates.h"
 
+#include <algorithm>
+
 #include "content/Colliders.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
@@ -28,6 +30,18 @@ GameObject* BuildSkyscraper(World& world, const BuildingLot& lot, const CityMate
     roof->instanceColor = Color::Lerp(lot.color, Color(0.3f, 0.3f, 0.32f), 0.65f);
     roof->castShadows = false;
     return root;
+}
+
+std::vector<GameObject*> BuildingsNearest(World& world, const Vec3& from) {
+    GameObject* buildings = world.Find("City/Buildings", true);
+    if (!buildings) return {};
+    std::vector<GameObject*> near(buildings->children().begin(), buildings->children().end());
+    auto distance = [&](GameObject* g) {
+        Vec3 d = g->transform().position() - from;
+        return d.x * d.x + d.z * d.z;
+    };
+    std::sort(near.begin(), near.end(), [&](GameObject* a, GameObject* b) { return distance(a) < distance(b); });
+    return near;
 }
 
 GameObject* BuildTree(World& world, GameObject* parent) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ MeshRenderer* AddBox(World& world, std::string name, GameObject* parent, const V
 // A skyscraper on its lot: the root stands at the pavement; "Body" carries the facade
 // and the collider, "Roof" the flat cap on top.
 GameObject* BuildSkyscraper(World& world, const BuildingLot& lot, const CityMaterials& materials, GameObject* parent);
+
+// The towers under "City/Buildings", nearest to `from` first (on the ground plane); empty
+// when the city has none.
+std::vector<GameObject*> BuildingsNearest(World& world, const Vec3& from);
 
 // A small tree: a trunk and a round crown.
 GameObject* BuildTree(World& world, GameObject* parent);

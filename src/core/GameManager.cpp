@@ -156,7 +156,7 @@ void GameManager::ApplyWinBonus(int additionalWins) {
         ui->UpdateWins(Wins);
         ui->PlayWinBonusEffects();
     }
-    for (auto* portal : world().FindObjectsOfType<PortalController>(true)) portal->CheckPortalState();
+    PortalController::CheckAllPortals(world());
     if (auto* save = GameSaveManager::Instance()) save->SaveGame();
 }
 

@@ -79,6 +79,10 @@ void PortalController::ActivatePortal() {
     Save();
 }
 
+void PortalController::CheckAllPortals(World& world) {
+    for (PortalController* portal : world.FindObjectsOfType<PortalController>(true)) portal->CheckPortalState();
+}
+
 void PortalController::CheckPortalState() {
     if (hasBeenUsed || !isOpen_) return;
     GameManager* gm = GameManager::Instance();

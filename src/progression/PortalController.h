@@ -48,6 +48,8 @@ public:
 
     // Closes an open, unused portal whose price the player no longer owns.
     void CheckPortalState();
+    // Every portal of the world, inactive ones included, re-checks its state.
+    static void CheckAllPortals(World& world);
     void ApplyLoadedState(bool isOpenState, bool hasBeenUsedState);
     void OpenPortalByReward();
     void ActivatePortal();

@@ -187,7 +187,7 @@ void RebirthController::ApplyRebirthEffects() {
 // The wins were written directly: a portal left open by the old wins would otherwise
 // still take its price on entry and drive the wins below zero.
 void RebirthController::RecheckPortals() {
-    for (PortalController* portal : world().FindObjectsOfType<PortalController>(true)) portal->CheckPortalState();
+    PortalController::CheckAllPortals(world());
 }
 
 void RebirthController::RespawnJumpBonuses() {
