@@ -1,5 +1,6 @@
 #include "content/DefaultCity.h"
 
+#include "content/AdScreenBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
@@ -169,6 +170,7 @@ void BuildDefaultCity(World& world) {
     BuildGameManagers(world, player);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    BuildAdScreen(world);
 }
 
 }  // namespace sky::content
