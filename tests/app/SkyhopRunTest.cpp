@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -53,6 +54,36 @@ TEST(Skyhop, BadArgumentsFailWithAMessage) {
         EXPECT_NE(r.exitCode, 0) << args;
         EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
     }
+}
+
+// Bad arguments are refused before anything starts, with exit code 2.
+TEST(Skyhop, ArgumentsOutOfRangeOrUnusableExitWithTwo) {
+    const std::string dir = ScratchDir();
+    WriteFile(dir + "/file.txt", "not a directory");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--headless --seconds 1e300", "--seconds must be above 0 and at most 3600"},
+        {"--headless --frames 2000000", "--frames must be 1 to 1000000"},
+        {"--headless --fixed-dt 1e-300 --seconds 1", "--fixed-dt must be from 0.001 to 1 second"},
+        {"--headless --benchmark-frames 9999999", "--benchmark-frames must be 1 to 1000000"},
+        {"--headless --frames 3 --data-dir ''", "--data-dir needs a directory name"},
+        {"--headless --frames 3 --data-dir '" + dir + "/file.txt'", "is not a directory"},
+        {"--headless --script '" + dir + "'", "cannot read script " + dir + ": it is a directory"},
+        {"--headless --frames 3 --ads sometimes", "--ads must be fill, nofill or fail"},
+    };
+    for (const auto& [args, message] : cases) {
+        RunResult r = RunSkyhop(args);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
+    }
+}
+
+TEST(Skyhop, AMissingDataDirectoryIsMadeAndEveryAdsModeRuns) {
+    const std::string dir = ScratchDir() + "/new/data";
+    for (const char* mode : {"fill", "nofill", "fail"}) {
+        RunResult r = RunSkyhop(std::string("--headless --frames 3 --ads ") + mode + " --data-dir '" + dir + "'");
+        EXPECT_EQ(r.exitCode, 0) << mode << "\n" << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 
 TEST(Skyhop, ScriptStepsDumpsAndFinds) {

@@ -147,19 +147,19 @@ ScriptResult CameraCommand(const ScriptCall& c, std::string& message) {
         message = CoordinatesMessage("\"camera\" needs a position", 3);
         return ScriptResult::Error;
     }
+    const bool looks = c.object.contains("lookAt");
+    // Both points are checked before the camera moves at all.
+    if (looks && !vec3(c.object["lookAt"], at)) {
+        message = CoordinatesMessage("camera: \"lookAt\" needs a point", 3);
+        return ScriptResult::Error;
+    }
     Camera* cam = Camera::main();
     if (!cam) {
         message = "camera: no main camera";
         return ScriptResult::Error;
     }
     cam->transform().SetPosition(pos);
-    if (c.object.contains("lookAt")) {
-        if (!vec3(c.object["lookAt"], at)) {
-            message = CoordinatesMessage("camera: \"lookAt\" needs a point", 3);
-            return ScriptResult::Error;
-        }
-        cam->transform().LookAt(at);
-    }
+    if (looks) cam->transform().LookAt(at);
     return ScriptResult::Ok;
 }
 
