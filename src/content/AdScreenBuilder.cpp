@@ -57,19 +57,20 @@ AdScreen* BuildAdScreen(World& world) {
     Image* page = UiPanel(world, "Page", root, kCentre, Vec2(0), Vec2(0), Color(0.05f, 0.06f, 0.1f, 1));
     page->gameObject().GetComponent<RectTransform>()->Stretch();
     GameObject* p = &page->gameObject();
-    Text* format = UiLabel(world, "Format", p, kTop, {0, -150}, {1000, 90}, 58, "");
+    // Laid out to read on a landscape screen (a 1920 x 1080 canvas) as on a portrait one.
+    Text* format = UiLabel(world, "Format", p, kTop, {0, -110}, {1000, 90}, 58, "");
     format->bold = true;
-    Text* network = UiLabel(world, "Network", p, kTop, {0, -240}, {1000, 60}, 36, "");
+    Text* network = UiLabel(world, "Network", p, kTop, {0, -185}, {1000, 60}, 36, "");
     network->color = Color(0.7f, 0.74f, 0.82f, 1);
-    Image* creative = UiPanel(world, "Creative", p, kCentre, {0, 60}, {760, 560}, Color(0.2f, 0.45f, 0.85f, 1));
+    Image* creative = UiPanel(world, "Creative", p, kCentre, {0, 0}, {760, 400}, Color(0.2f, 0.45f, 0.85f, 1));
     creative->raycastTarget = false;
-    UiLabel(world, "Text", &creative->gameObject(), kCentre, Vec2(0), {700, 500}, 64, "Simulated advertisement")
+    UiLabel(world, "Text", &creative->gameObject(), kCentre, Vec2(0), {700, 380}, 64, "Simulated advertisement")
         ->bold = true;
-    Text* countdown = UiLabel(world, "Countdown", p, kBottom, {0, 420}, {900, 100}, 60, "");
-    Text* granted = UiLabel(world, "RewardGranted", p, kBottom, {0, 420}, {900, 100}, 64, "Reward granted");
+    Text* countdown = UiLabel(world, "Countdown", p, kBottom, {0, 250}, {900, 100}, 60, "");
+    Text* granted = UiLabel(world, "RewardGranted", p, kBottom, {0, 250}, {900, 100}, 64, "Reward granted");
     granted->bold = true;
     granted->color = Color(1, 0.84f, 0.2f, 1);
-    Text* hint = UiLabel(world, "Hint", p, kBottom, {0, 300}, {900, 70}, 36, "");
+    Text* hint = UiLabel(world, "Hint", p, kBottom, {0, 150}, {900, 70}, 36, "");
     hint->color = Color(1, 0.6f, 0.55f, 1);
     Button* close = UiButton(world, "CloseButton", p, kTopRight, {-150, -110}, {240, 110}, "Close",
                              Color(0.3f, 0.3f, 0.36f, 1));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -137,6 +138,24 @@ TEST(Skyhop, ScriptStepsDumpsAndFinds) {
         if (path.rfind("Player/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Head") playerHead = true;
     }
     EXPECT_TRUE(playerHead) << r.out;
+}
+
+// What is on screen, as the automation reads it and clicks it.
+TEST(Skyhop, DumpListsTheLabelsAndButtonsOnScreen) {
+    std::string dir = ScratchDir();
+    WriteFile(dir + "/ui.jsonl", "{\"step\": 3}\n{\"dump\": \"ui\"}\n");
+    RunResult r = RunSkyhop("--headless --data-dir '" + dir + "/data' --script '" + dir + "/ui.jsonl'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    const Json& ui = lines[0]["ui"];
+    ASSERT_TRUE(ui.is_object()) << r.out;
+    EXPECT_EQ(ui.value("HUD/WinsCounter/Text", "<none>"), "0");
+    EXPECT_FALSE(ui.contains("AdScreen/Page/Format")) << "no advertisement is showing";
+    const Json& buttons = lines[0]["buttons"];
+    ASSERT_TRUE(buttons.is_array()) << r.out;
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "HUD/SettingsButton"), buttons.end()) << buttons.dump();
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "AdScreen/Page/CloseButton"), buttons.end());
 }
 
 TEST(Skyhop, BadScriptLineFailsNamingItsLine) {
