@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bonuses/BonusAnimationUI.h"
+#include "hud/LiveJumpHeightText.h"
 #include "content/ProgressionBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -120,7 +121,9 @@ KeepHeightOfferParts EnsureKeepHeightOffer(World& world) {
         World::ConstructionScope scope(world);
         parts.root = Dialog(world, "KeepHeightOffer", hud, {860, 640}, "Keep your jump height?");
         UiLabel(world, "Caption", parts.root, kCentre, {0, 110}, {780, 60}, 36, "Watch an ad to keep climbing from");
-        UiLabel(world, "Height", parts.root, kCentre, {0, 20}, {780, 110}, 84, "")->bold = true;
+        Text* height = UiLabel(world, "Height", parts.root, kCentre, {0, 20}, {780, 110}, 84, "");
+        height->bold = true;
+        height->gameObject().AddComponent<LiveJumpHeightText>();
         UiButton(world, "YesButton", parts.root, {0.5f, 0}, {-190, 110}, {340, 130}, "Yes (AD)", kYes);
         UiButton(world, "NoButton", parts.root, {0.5f, 0}, {190, 110}, {340, 130}, "No", kNo);
     }
