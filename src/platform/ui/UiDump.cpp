@@ -8,17 +8,22 @@
 
 namespace sky {
 
-bool IsOnScreen(const GameObject& g) {
-    if (!g.activeInHierarchy() || g.isDestroyed()) return false;
-    bool underCanvas = false;
+namespace {
+// The outermost canvas above g when every canvas on the way is enabled, else null.
+const Canvas* ShowingRootCanvas(const GameObject& g) {
+    if (!g.activeInHierarchy() || g.isDestroyed()) return nullptr;
+    const Canvas* root = nullptr;
     for (const GameObject* o = &g; o; o = o->parent()) {
         for (const Canvas* c : o->GetComponents<Canvas>()) {
-            if (!c->enabled()) return false;
-            underCanvas = true;
+            if (!c->enabled()) return nullptr;
+            root = c;
         }
     }
-    return underCanvas;
+    return root;
 }
+}  // namespace
+
+bool IsOnScreen(const GameObject& g) { return ShowingRootCanvas(g) != nullptr; }
 
 nlohmann::ordered_json UiTextsDumpSection(World& world) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -34,7 +39,9 @@ nlohmann::ordered_json UiTextsDumpSection(World& world) {
 nlohmann::ordered_json UiButtonsDumpSection(World& world) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (Button* b : world.FindObjectsOfType<Button>()) {
-        if (b->IsInteractable() && IsOnScreen(b->gameObject())) out.push_back(b->gameObject().Path());
+        // A sign in the world takes no pointer, so its buttons are nothing to click.
+        const Canvas* root = ShowingRootCanvas(b->gameObject());
+        if (root && !root->isWorldSpace() && b->IsInteractable()) out.push_back(b->gameObject().Path());
     }
     return out;
 }

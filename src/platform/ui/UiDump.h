@@ -16,7 +16,8 @@ class World;
 // order; a second label on the same path is "<path>#2".
 nlohmann::ordered_json UiTextsDumpSection(World& world);
 // ["<object path>", ...] of every button on screen that takes a click now
-// (interactable, and no canvas group above forbids it), in hierarchy order.
+// (interactable, no canvas group above forbids it, not on a world-space sign), in
+// hierarchy order.
 nlohmann::ordered_json UiButtonsDumpSection(World& world);
 
 // The rule above, for one object.

@@ -36,13 +36,18 @@ TEST(UiDump, ListsWhatIsOnScreenAndNothingElse) {
     covered->AddComponent<Canvas>()->SetEnabled(false);
     Label(s, "Counter", covered, "7");
     s.ButtonAt("Settings", covered, Vec2(0), {10, 10});
+    // A sign in the world: its label is seen, its button takes no pointer.
+    GameObject* sign = s.w->CreateObject("Sign3D");
+    sign->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    Label(s, "Name", sign, "District 2");
+    s.ButtonAt("SignButton", sign, Vec2(0), {10, 10});
     // A label outside any canvas holds a sign's text without drawing it.
     s.w->CreateObject("Sign")->AddComponent<Text>()->text = "undrawn";
     s.w.Step();
 
     const nlohmann::ordered_json ui = UiTextsDumpSection(s.w.world());
     EXPECT_EQ(ui, nlohmann::ordered_json::parse(R"({"Canvas/Panel/Title": "Keep your height?",
-        "Canvas/Panel/Title#2": "second of the name"})"))
+        "Canvas/Panel/Title#2": "second of the name", "Sign3D/Name": "District 2"})"))
         << ui.dump();
     const nlohmann::ordered_json buttons = UiButtonsDumpSection(s.w.world());
     EXPECT_EQ(buttons, nlohmann::ordered_json::parse(R"(["Canvas/Panel/Yes"])")) << buttons.dump();
