@@ -120,9 +120,14 @@ void AddPiece(std::vector<Line>& lines, ImFont& font, Piece p, float maxWidth, b
 }
 
 void DrawText(ImDrawList& dl, ImFont& font, const Mapping& m, const UIDrawItem& item, const Text& text) {
+    const ImVec2 tl = m.Min(item.rect), br = m.Max(item.rect);
+    if (text.backgroundColor.a > 0) {
+        Color bg = text.backgroundColor;
+        bg.a *= item.groupAlpha;
+        dl.AddRectFilled(tl, br, ToImColor(bg), 8.0f);
+    }
     const auto& runs = text.runs();
     if (runs.empty()) return;
-    const ImVec2 tl = m.Min(item.rect), br = m.Max(item.rect);
     const float boxW = br.x - tl.x, boxH = br.y - tl.y;
     std::vector<Line> lines(1);
     for (const TextRun& run : runs) {

@@ -36,7 +36,7 @@ float Canvas::scaleFactor() const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-Vec2 Canvas::canvasSize() const { return screenSize() / scaleFactor(); }
+Vec2 Canvas::canvasSize() const { return uilayout::RootFrame(*this).rect.size(); }
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* g = gameObject().parent(); g; g = g->parent())
@@ -55,6 +55,8 @@ void Canvas::OnDisable() {
 void Canvas::Inspect(PropertyVisitor& v) {
     v("sortOrder", sortOrder);
     v("scaleFactor", scaleFactor());
+    v("fitSafeArea", fitSafeArea);
+    v("overrideSorting", overrideSorting);
 }
 
 }  // namespace sky

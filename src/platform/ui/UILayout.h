@@ -47,8 +47,14 @@ Vec2 ScreenSizeOf(const GameObject& obj);
 Canvas* RootCanvasOf(const GameObject& obj);
 // A root canvas covers the screen: origin at the bottom-left corner, size in canvas units.
 UIFrame CanvasFrame(Vec2 screenSize, float scaleFactor);
+// The same over an area of the screen (its safe area): origin at the area's corner.
+UIFrame CanvasFrame(const UIRect& area, float scaleFactor);
+// The frame a root canvas lays its children out in: the screen, or the UISystem's
+// safe area when the canvas fits it.
+UIFrame RootFrame(const Canvas& canvas);
 // Places obj inside its parent's frame from its RectTransform and Transform
-// (local scale x/y and the rotation). An object without a RectTransform fills its parent.
+// (local scale x/y and the rotation, and the shrink of shrinkToFit). An object
+// without a RectTransform fills its parent.
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& obj);
 UIFrame ChildFrame(const UIFrame& parent, const RectTransform* rt, const Transform& t);
 // The frame of any object, laid out from its root canvas down. Objects under no
