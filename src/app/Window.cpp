@@ -80,6 +80,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, Status& status, std
 }
 
 Window::~Window() {
+    if (inFlight_ && context_) glDeleteSync(static_cast<GLsync>(inFlight_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -101,6 +102,15 @@ bool Window::PollEvents() {
     return keepGoing;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+    if (!offscreen_) return;
+    if (inFlight_) {
+        auto sync = static_cast<GLsync>(inFlight_);
+        glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5) * 1000 * 1000 * 1000);
+        glDeleteSync(sync);
+    }
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 }  // namespace sky

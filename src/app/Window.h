@@ -55,6 +55,9 @@ private:
     int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     GlProfile profile_ = GlProfile::Core33;
     bool offscreen_ = false;
+    // Offscreen nothing paces the frames (no vsync, no compositor): the driver would queue
+    // frames without end and hold their memory. One frame may be in flight, never more.
+    void* inFlight_ = nullptr;  // GLsync of the last swapped frame
     std::string glDescription_;
 };
 

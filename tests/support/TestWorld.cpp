@@ -19,7 +19,7 @@
 
 namespace sky::test {
 
-static std::filesystem::path MakeTempDir() {
+std::filesystem::path TestWorld::NewTempDir() {
     static std::atomic<int> counter{0};
     auto base = std::filesystem::temp_directory_path() /
                 ("skyhop-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -28,9 +28,20 @@ static std::filesystem::path MakeTempDir() {
     return base;
 }
 
-TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(MakeTempDir()), frameDt_(frameDt) {
-    Log::SetConsoleEnabled(std::getenv("SKY_TEST_LOG") != nullptr);
+TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(NewTempDir()), frameDt_(frameDt) {
     world_ = std::make_unique<World>(seed);
+    Install();
+}
+
+TestWorld::TestWorld(const std::filesystem::path& sharedDataDir, double frameDt, uint64_t seed)
+    : dataDir_(sharedDataDir), ownsDataDir_(false), frameDt_(frameDt) {
+    std::filesystem::create_directories(dataDir_);
+    world_ = std::make_unique<World>(seed);
+    Install();
+}
+
+void TestWorld::Install() {
+    Log::SetConsoleEnabled(std::getenv("SKY_TEST_LOG") != nullptr);
     EngineOptions options;
     options.dataDir = dataDir_.string();
     options.headless = true;
@@ -64,6 +75,7 @@ ScriptedAdsSdk& TestWorld::ads() { return dynamic_cast<ScriptedAdsSdk&>(world_->
 
 TestWorld::~TestWorld() {
     world_.reset();
+    if (!ownsDataDir_) return;
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -25,7 +25,12 @@ namespace sky::test {
 class TestWorld {
 public:
     explicit TestWorld(double frameDt = 1.0 / 60.0, uint64_t seed = 12345);
+    // On an existing data directory, which outlives this world (a relaunch of the game).
+    TestWorld(const std::filesystem::path& sharedDataDir, double frameDt = 1.0 / 60.0, uint64_t seed = 12345);
     ~TestWorld();
+
+    // A new empty folder under the system's temporary directory.
+    static std::filesystem::path NewTempDir();
 
     World& world() { return *world_; }
     World* operator->() { return world_.get(); }
@@ -52,8 +57,10 @@ public:
     void Load(const SceneBuilder& builder) { world_->LoadScene(builder); }
 
 private:
+    void Install();
     CaptureSink log_;
     std::filesystem::path dataDir_;
+    bool ownsDataDir_ = true;
     double frameDt_;
     std::unique_ptr<World> world_;
     std::shared_ptr<ScriptedInput> script_;
