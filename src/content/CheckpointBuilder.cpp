@@ -138,7 +138,7 @@ GameDeathController* AddDeathOverlay(World& world) {
     GameObject* panel = Element(world, "Confirmation", overlay, kCentre, {0, -80}, {860, 640});
     auto* fit = panel->GetComponent<RectTransform>();
     fit->shrinkToFit = true;
-    fit->fitMargin = 200;
+    fit->fitMargin = layout::kEdge;
     panel->AddComponent<Image>()->color = Color(0.1f, 0.13f, 0.22f, 0.96f);
     Label(world, "Message", panel, {0, 200}, {780, 160}, 48, "Skip ahead to the next save point?");
     Button* yes = TextButton(world, "ContinueButton", panel, {0, 10}, {700, 130}, "Watch an ad and skip ahead",

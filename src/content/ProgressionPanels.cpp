@@ -47,7 +47,7 @@ GameObject* HudCanvas(World& world) {
 
 Template WinAnimationTemplate(int wins) {
     return [wins](World& world, GameObject* parent) {
-        GameObject* g = UiElement(world, "WinAnimation", parent, kCentre, kCentre, {0, 200}, {600, 160});
+        GameObject* g = UiElement(world, "WinAnimation", parent, kCentre, kCentre, {0, 400}, {600, 140});
         // It flies in while the keep-height offer asks, so it draws above every dialog.
         auto* layer = g->AddComponent<Canvas>();
         layer->overrideSorting = true;
