@@ -454,7 +454,10 @@ void UISystem::Move(Pointer& p, PointerEvent& e) {
     if (!p.dragging) {
         bool threshold = false;
         Send<DragHandler>(drag, [&](DragHandler& h) { threshold = threshold || h.UsesDragThreshold(); });
-        if (threshold && glm::length(e.position - p.pressPosition) < dragThreshold) return;
+        // The threshold is in canvas units, so a finger travels as far on a dense screen as on a coarse one.
+        Canvas* canvas = uilayout::RootCanvasOf(*drag);
+        const float pixels = dragThreshold * (canvas ? canvas->scaleFactor() : 1.0f);
+        if (threshold && glm::length(e.position - p.pressPosition) < pixels) return;
         p.dragging = true;
         e.dragging = true;
         Send<DragHandler>(drag, [&](DragHandler& h) { h.OnBeginDrag(e); });

@@ -66,7 +66,8 @@ public:
     UISystem();
     ~UISystem() override;
 
-    // Screen pixels a pointer must travel before a drag starts, for handlers that want a threshold.
+    // How far a pointer must travel before a drag starts, for handlers that want a threshold:
+    // canvas units of the dragged element's root canvas (screen pixels at scale 1).
     float dragThreshold = 10;
 
     // Set by the app from the window (tests set it directly).
