@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ProgressionBuilder.h"
+#include "content/UiKit.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -10,6 +11,8 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -114,24 +117,36 @@ GameAutoSave* AddAutoSave(World& world, bool enabled) {
 GameDeathController* AddDeathOverlay(World& world) {
     World::ConstructionScope scope(world);
     auto* death = world.CreateObject("GameDeathController")->AddComponent<GameDeathController>();
-    GameObject* hud = world.FindWithTag("GameCanvas");
-    if (!hud) {
+    // A scene without a HUD shows no UI at all; the controller then respawns at once.
+    if (!world.FindWithTag("GameCanvas")) {
         Log::Warning("[CheckpointBuilder] Холст с тегом GameCanvas не найден, оверлей смерти не построен");
         return death;
     }
-    // Last child of the HUD, so it draws over the counters and takes their touches.
-    GameObject* overlay = Element(world, "DeathOverlay", hud, kCentre, Vec2(0), Vec2(0));
-    overlay->GetComponent<RectTransform>()->Stretch();
-    overlay->AddComponent<Image>()->color = Color(0.25f, 0.02f, 0.04f, 0.7f);
-    Label(world, "Title", overlay, {0, 520}, {1000, 140}, 96, "You were caught!");
-
-    GameObject* panel = Element(world, "Confirmation", overlay, kCentre, {0, -60}, {860, 640});
+    // A canvas of its own, not a child of the HUD: offers hide the HUD, and a death during
+    // one must still ask its question. It is the most urgent dialog, above every other.
+    Canvas* canvas = RootCanvas(world, "DeathOverlay", ModalPanel::kSortOrder);
+    canvas->fitSafeArea = false;  // the red wash covers notches too
+    GameObject* overlay = &canvas->gameObject();
+    UiBackdrop(world, overlay, Color(0.25f, 0.02f, 0.04f, 0.7f));
+    Text* title = Label(world, "Title", overlay, Vec2(0), {layout::kDialogWidth, 130}, 84, "You were caught!");
+    title->wordWrap = false;
+    auto* titleRect = title->gameObject().GetComponent<RectTransform>();
+    titleRect->SetAnchor(layout::kTop);
+    titleRect->pivot = layout::kTop;
+    titleRect->anchoredPosition = {0, -40};
+    // The question sits below the title on every screen and shrinks on a short one.
+    GameObject* panel = Element(world, "Confirmation", overlay, kCentre, {0, -80}, {860, 640});
+    auto* fit = panel->GetComponent<RectTransform>();
+    fit->shrinkToFit = true;
+    fit->fitMargin = layout::kEdge;
     panel->AddComponent<Image>()->color = Color(0.1f, 0.13f, 0.22f, 0.96f);
     Label(world, "Message", panel, {0, 200}, {780, 160}, 48, "Skip ahead to the next save point?");
     Button* yes = TextButton(world, "ContinueButton", panel, {0, 10}, {700, 130}, "Watch an ad and skip ahead",
                              Color(0.2f, 0.7f, 0.35f, 1));
     Button* no = TextButton(world, "RespawnButton", panel, {0, -180}, {700, 110}, "Respawn at the checkpoint",
                             Color(0.35f, 0.38f, 0.5f, 1));
+    // Not closable by Escape: the death waits for one of its two answers.
+    MakeModal(overlay, modal::kDeath);
 
     death->deathOverlay = overlay;
     death->confirmationOverlay = panel;

@@ -37,12 +37,14 @@ GameLoadZoneActivate* AddLoadZone(World& world, Vec3 position, Vec3 size, GameOb
 GameAutoSave* AddAutoSave(World& world, bool enabled = false);
 
 // The death controller "GameDeathController" (kept across scene loads) and its
-// overlays, built on the HUD canvas (the object tagged "GameCanvas"):
-//   "HUD/DeathOverlay"                               full-screen backdrop and title
-//   "HUD/DeathOverlay/Confirmation"                  the choice panel
-//   "HUD/DeathOverlay/Confirmation/ContinueButton"   yes: an advertisement, then the next save point
-//   "HUD/DeathOverlay/Confirmation/RespawnButton"    no: back to the checkpoint
-// Without a HUD canvas the controller has no overlay and respawns the player at once.
+// overlays, on a root canvas of their own (offers may hide the HUD meanwhile), the
+// most urgent dialog (a ModalPanel above all others but the advertisement):
+//   "DeathOverlay"                               full-screen backdrop and title
+//   "DeathOverlay/Confirmation"                  the choice panel
+//   "DeathOverlay/Confirmation/ContinueButton"   yes: an advertisement, then the next save point
+//   "DeathOverlay/Confirmation/RespawnButton"    no: back to the checkpoint
+// A scene without a HUD canvas (tag "GameCanvas") shows no UI: the controller then has
+// no overlay and respawns the player at once.
 GameDeathController* AddDeathOverlay(World& world);
 
 }  // namespace sky::content

@@ -4,6 +4,7 @@
 
 #include "content/CityMaterials.h"
 #include "content/Templates.h"
+#include "content/UiKit.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/Log.h"
@@ -174,28 +175,38 @@ void BuildMobileControls(World& world, GameObject* canvasObject) {
     drag->AddComponent<Image>()->color = Color::Clear();
     auto* field = drag->AddComponent<TouchField>();
 
-    GameObject* stickObj = UiElement(world, "Joystick", canvasObject, {0, 0}, {260, 300}, {320, 320});
+    // Bottom corners of the safe area, thumb-sized on every screen: the stick on the left,
+    // the jump button on the right with the zoom slider standing above it, clear of it
+    // and of the settings button in the top corner even on a landscape phone.
+    GameObject* stickObj = UiElement(world, "Joystick", canvasObject, layout::kBottomLeft, {210, 210}, {320, 320});
     stickObj->AddComponent<Image>()->color = Color(1, 1, 1, 0.25f);
     auto* stick = stickObj->AddComponent<Joystick>();
-    GameObject* handle = UiElement(world, "Handle", stickObj, {0.5f, 0.5f}, {0, 0}, {140, 140});
+    GameObject* handle = UiElement(world, "Handle", stickObj, layout::kCentre, {0, 0}, {140, 140});
     handle->AddComponent<Image>()->color = Color(1, 1, 1, 0.6f);
     handle->GetComponent<Image>()->raycastTarget = false;
     stick->handle = handle->GetComponent<RectTransform>();
 
-    GameObject* jumpObj = UiElement(world, "JumpButton", canvasObject, {1, 0}, {-220, 300}, {240, 240});
+    constexpr float kJumpSize = 240, kJumpCentre = 190;
+    GameObject* jumpObj =
+        UiElement(world, "JumpButton", canvasObject, layout::kBottomRight, {-kJumpCentre, kJumpCentre}, {kJumpSize, kJumpSize});
     jumpObj->AddComponent<Image>()->color = Color(0.2f, 0.75f, 1, 0.8f);
     auto* jump = jumpObj->AddComponent<Button>();
-    GameObject* label = UiElement(world, "Text", jumpObj, {0.5f, 0.5f}, {0, 0}, {240, 240});
+    GameObject* label = UiElement(world, "Text", jumpObj, layout::kCentre, {0, 0}, {kJumpSize, kJumpSize});
     auto* text = label->AddComponent<Text>();
     text->text = "JUMP";
     text->fontSize = 48;
+    text->bold = true;
     text->raycastTarget = false;
 
-    GameObject* sliderObj = UiElement(world, "ZoomSlider", canvasObject, {1, 0.5f}, {-80, 0}, {60, 560});
+    // The knob (80 units) travels the slider's 300: from 40 above the button to 40 below the top.
+    constexpr float kKnob = 80, kSliderLength = 300;
+    const float sliderBottom = kJumpCentre + kJumpSize / 2 + 20 + kKnob / 2;
+    GameObject* sliderObj = UiElement(world, "ZoomSlider", canvasObject, layout::kBottomRight,
+                                      {-kJumpCentre, sliderBottom + kSliderLength / 2}, {56, kSliderLength});
     sliderObj->AddComponent<Image>()->color = Color(1, 1, 1, 0.25f);
     auto* slider = sliderObj->AddComponent<Slider>();
     slider->direction = SliderDirection::BottomToTop;
-    GameObject* sliderHandle = UiElement(world, "Handle", sliderObj, {0.5f, 0}, {0, 0}, {90, 90});
+    GameObject* sliderHandle = UiElement(world, "Handle", sliderObj, {0.5f, 0}, {0, 0}, {kKnob, kKnob});
     sliderHandle->AddComponent<Image>()->raycastTarget = false;
     slider->handleRect = sliderHandle->GetComponent<RectTransform>();
     // Only a phone shows it; the input manager does so when it sets the range.
