@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ProgressionBuilder.h"
+#include "content/SettingsBuilder.h"
 #include "hud/PlayerUIManager.h"
 #include "hud/UIManager.h"
 #include "platform/audio/AudioSource.h"
@@ -105,27 +106,13 @@ Canvas* RootCanvas(World& world, const std::string& name, int sortOrder) {
     return canvas;
 }
 
-GameObject* BuildSettingsOverlay(World& world) {
-    GameObject* root = &RootCanvas(world, "Settings", 20)->gameObject();
-    Image* backdrop = Panel(world, "Backdrop", root, kCentre, kCentre, Vec2(0), Vec2(0), Color(0, 0, 0, 0.6f));
-    backdrop->gameObject().GetComponent<RectTransform>()->Stretch();
-    GameObject* panel = &Panel(world, "Panel", root, kCentre, kCentre, Vec2(0), {760, 560},
-                               Color(0.1f, 0.13f, 0.22f, 0.96f))
-                             ->gameObject();
-    Label(world, "Title", panel, kTop, kTop, {0, -40}, {700, 90}, 60, TextAlignment::MiddleCenter)->text = "Settings";
-    TextButton(world, "CloseButton", panel, {0.5f, 0}, {0.5f, 0}, {0, 48}, {320, 110}, "Close", 44,
-               Color(0.85f, 0.25f, 0.25f, 1));
-    root->SetActive(false);
-    return root;
-}
-
 }  // namespace
 
 GameObject* BuildHud(World& world) {
     World::ConstructionScope scope(world);
     GameObject* hud = &RootCanvas(world, "HUD", 0)->gameObject();
     hud->tag = "GameCanvas";
-    GameObject* settings = BuildSettingsOverlay(world);
+    GameObject* settings = BuildSettingsScreen(world);
 
     auto* source = hud->AddComponent<AudioSource>();
     source->playOnAwake = false;
