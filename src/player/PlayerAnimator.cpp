@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "player/PlayerController.h"
+#include "player/PlayerInputManager.h"
 
 namespace sky {
 namespace {
@@ -77,6 +78,10 @@ void PlayerAnimator::Update() {
 
 void PlayerAnimator::LateUpdate() {
     if (!isRunning && !isMoving) return;
+    // The keyboard's second movement step of a frame always walks; the run key is
+    // what says the character runs, so a desktop run does not pose as a walk.
+    if (PlayerInputManager* input = PlayerInputManager::Instance(); input && isMoving && input->controlsEnabled)
+        SetRunningSpeed(input->IsRunning());
     Animator* a = animator.Get();
     if (a && std::abs(a->GetFloat("SpeedVariation") - movementSpeed) > kSpeedResync)
         a->SetFloat("SpeedVariation", movementSpeed);

@@ -1,10 +1,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "audio/AudioDump.h"
 #include "core/GameManager.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
+#include "player/AnimatorDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
 #include "progression/ProgressionDump.h"
@@ -86,6 +88,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("portals", Whole<PortalsDumpSection>);
     registry.Register("rebirth", Whole<RebirthDumpSection>);
     registry.Register("death", Whole<DeathDumpSection>);
+    registry.Register("audio", Whole<AudioDumpSection>);
+    registry.Register("animator", Whole<AnimatorDumpSection>);
 }
 
 }  // namespace sky
