@@ -14,6 +14,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Slider.h"
 #include "player/PlayerController.h"
+#include "progression/WinController.h"
 #include "player/PlayerInputManager.h"
 #include "save/GameSaveManager.h"
 #include "scenarios/CityScenario.h"
@@ -95,6 +96,26 @@ TEST(AudioScenario, WalkingJumpingAndTheSettingsEachSoundOverTheMusic) {
     ASSERT_TRUE(city.Click("Settings/Panel/CloseButton"));
     city.Step(2);
     EXPECT_TRUE(city.CanPlay());
+}
+
+TEST(AudioScenario, ARooftopWinSoundsAndSoDoesTheOfferButton) {
+    CityScenario city(Listening());
+    GameObject* zone = nullptr;
+    for (WinController* w : city.world().FindObjectsOfType<WinController>()) {
+        zone = &w->gameObject();
+        break;
+    }
+    ASSERT_NE(zone, nullptr);
+    size_t mark = Mark(city);
+    city.Teleport(zone->transform().position() + Vec3(0, 1, 0));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("KeepHeightOffer"); }, 6));
+    EXPECT_TRUE(Has(PlayedSince(city, mark), "WinBonus"));
+    mark = Mark(city);
+    ASSERT_TRUE(city.Click("NoButton"));
+    city.Step(2);
+    EXPECT_TRUE(Has(PlayedSince(city, mark), "ButtonClick"));
+    const double end = city.tw().audio().mixSeconds();
+    EXPECT_GT(city.tw().audio().MixRms(end - 1, end), 0.01f);
 }
 
 TEST(AudioScenario, VolumesSetOnTheSettingsScreenSurviveARelaunch) {
