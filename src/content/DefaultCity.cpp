@@ -6,6 +6,7 @@
 #include "content/CameraRigBuilder.h"
 #include "content/Colliders.h"
 #include "content/GameSetup.h"
+#include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
@@ -161,6 +162,7 @@ void BuildDefaultCity(World& world) {
     BuildGround(world, layout, m, city);
     BuildBlocks(world, layout, m, city);
     BuildStartArea(world, m, city);
+    BuildGroundAreas(world, layout);
     BuildSkyAndSun(world, m);
     BuildCamera(world);
     GameObject* player = BuildPlayer(world, kPlayerStart);

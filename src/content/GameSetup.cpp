@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/AudioBuilder.h"
 #include "content/CheckpointBuilder.h"
 #include "content/Templates.h"
 #include "core/GameManager.h"
@@ -24,6 +25,7 @@ void BuildGameManagers(World& world, GameObject* player) {
     world.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     world.CreateObject("PrimaryAnalyticsManager")->AddComponent<PrimaryAnalyticsManager>();
     world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+    BuildAudio(world);
 }
 
 void AddDefaultCheckpoints(World& world, const Vec3& start) {

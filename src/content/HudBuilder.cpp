@@ -4,6 +4,7 @@
 
 #include "content/ProgressionBuilder.h"
 #include "content/UiKit.h"
+#include "content/SettingsBuilder.h"
 #include "hud/PlayerUIManager.h"
 #include "hud/UIManager.h"
 #include "platform/audio/AudioSource.h"
@@ -67,30 +68,13 @@ Text* Counter(World& world, GameObject* hud, const std::string& name, const std:
     return value;
 }
 
-GameObject* BuildSettingsOverlay(World& world) {
-    GameObject* root = &RootCanvas(world, "Settings", 20)->gameObject();
-    UiBackdrop(world, root, Color(0, 0, 0, 0.6f));
-    GameObject* panel = &UiPanel(world, "Panel", root, kCentre, Vec2(0), {760, 560}, Color(0.1f, 0.13f, 0.22f, 0.96f))
-                             ->gameObject();
-    auto* rect = panel->GetComponent<RectTransform>();
-    rect->shrinkToFit = true;
-    rect->fitMargin = kEdge;
-    UiText(world, "Title", panel, kTop, kTop, {0, -40}, {700, 90}, 60, TextAlignment::MiddleCenter)->text = "Settings";
-    Button* close = UiButton(world, "CloseButton", panel, {0.5f, 0}, {0, 48}, {320, 110}, "Close",
-                             Color(0.85f, 0.25f, 0.25f, 1), 44, {0.5f, 0});
-    // The whole overlay is the dialog: its backdrop hides with it when another one takes the screen.
-    MakeModal(root, modal::kSettings, close);
-    root->SetActive(false);
-    return root;
-}
-
 }  // namespace
 
 GameObject* BuildHud(World& world) {
     World::ConstructionScope scope(world);
     GameObject* hud = &RootCanvas(world, "HUD", 0)->gameObject();
     hud->tag = "GameCanvas";
-    GameObject* settings = BuildSettingsOverlay(world);
+    GameObject* settings = BuildSettingsScreen(world);
 
     auto* source = hud->AddComponent<AudioSource>();
     source->playOnAwake = false;
