@@ -15,8 +15,8 @@ protected:
     GameLoadPoint* b = nullptr;
     void BuildWithLoadPoints(Options o = {}) {
         Build(o);
-        a = content::AddLoadPoint(w().world(), Vec3(0, -5, 0), Vec3(50, 1, 50));
-        b = content::AddLoadPoint(w().world(), Vec3(100, -5, 0), Vec3(50, 1, 50));
+        a = content::AddLoadPoint(w().world(), Vec3(0, -5, 0), Vec3(50, 1, 50), true);
+        b = content::AddLoadPoint(w().world(), Vec3(100, -5, 0), Vec3(50, 1, 50), true);
         w().Step();
         if (save) CheckpointAt(1);
         MovePlayer(Vec3(3, 0, 3));
