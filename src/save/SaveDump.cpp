@@ -46,6 +46,7 @@ nlohmann::ordered_json SaveDumpSection(World& world) {
     manager["present"] = m != nullptr;
     manager["applyingLoad"] = m && m->isApplyingLoad();
     manager["heldSave"] = m && m->hasHeldSave();
+    manager["awaitingStartupLoad"] = m && m->isAwaitingStartupLoad();
     out["manager"] = std::move(manager);
     return out;
 }
