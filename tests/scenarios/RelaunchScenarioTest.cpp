@@ -242,3 +242,25 @@ TEST(RelaunchScenario, TheInstantZoneBesideTheStartPaysOnce) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// A save taken in the instant zone (it pays without moving the player) must not put
+// the next start back inside it for a free win.
+TEST(RelaunchScenario, ASaveTakenInTheInstantZoneDoesNotStartThePlayerInIt) {
+    CityScenario city;
+    GameObject* zone = city.Find("InstantWinZone");
+    ASSERT_NE(zone, nullptr);
+    const Vec3 at = zone->transform().position();
+    city.Teleport(at);
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->Wins == 1; }, kLongWait));
+    ASSERT_TRUE(SavedRecord(city).lastPosition.has_value());
+    city.Relaunch();
+    ExpectAPlayableStart(city);
+    EXPECT_EQ(city.game()->Wins, 1);
+    EXPECT_GT(glm::length(city.playerPosition() - at), 2.0f);
+}
+
+}  // namespace
+}  // namespace sky::test

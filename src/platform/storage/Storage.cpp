@@ -93,10 +93,15 @@ Storage::Storage(fs::path dataDir) : dataDir_(dataDir.empty() ? DefaultDataDir()
 namespace {
 constexpr std::string_view kTempMarker = ".tmp-";
 
-bool AllDigits(std::string_view s) {
-    if (s.empty() || s.size() > 18) return false;
-    for (char c : s)
+// Decimal digits only, at most ten of them (a process id or a 32-bit counter), into out.
+bool SmallNumber(std::string_view s, long long& out) {
+    if (s.empty() || s.size() > 10) return false;
+    long long value = 0;
+    for (char c : s) {
         if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    out = value;
     return true;
 }
 
@@ -112,9 +117,9 @@ bool Storage::IsTempFileName(std::string_view name, long* pid) {
     std::string_view tail = name.substr(marker + kTempMarker.size());
     const size_t dash = tail.find('-');
     if (dash == std::string_view::npos) return false;
-    std::string_view pidText = tail.substr(0, dash), counter = tail.substr(dash + 1);
-    if (!AllDigits(pidText) || !AllDigits(counter)) return false;
-    if (pid) *pid = std::stol(std::string(pidText));
+    long long writer = 0, counter = 0;
+    if (!SmallNumber(tail.substr(0, dash), writer) || !SmallNumber(tail.substr(dash + 1), counter)) return false;
+    if (pid) *pid = static_cast<long>(writer);
     return true;
 }
 
