@@ -264,3 +264,33 @@ TEST(RelaunchScenario, ASaveTakenInTheInstantZoneDoesNotStartThePlayerInIt) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// On a fast display the first physics step comes a few frames in: the start still
+// applies the full save before the checkpoint moves the player off the start pad.
+TEST(RelaunchScenario, AFastDisplayStillGetsTheFullSaveAndTheCheckpoint) {
+    CityScenario city;
+    city.Advance(2.5);
+    GameObject* cube = city.Find("SaveCube (1)");
+    ASSERT_NE(cube, nullptr);
+    city.Teleport(cube->transform().position());
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.tw().storage().Exists(GameSaveManager::kCheckpointFileName); },
+                                  kLongWait));
+    WinOnRoof(city, 3);
+    const Vec3 checkpoint = cube->transform().position();
+    CityScenario::Options fast = city.options();
+    fast.frameDt = 1.0 / 240.0;
+    fast.startupFrames = 2;
+    city.Relaunch(fast);
+    ASSERT_TRUE(city.AdvanceUntil([] { return !GameSaveManager::Instance()->isAwaitingStartupLoad(); }, 1.0));
+    city.Step(10);
+    ExpectAPlayableStart(city);
+    EXPECT_EQ(city.game()->Wins, 3);
+    const Vec3 at = city.playerPosition();
+    EXPECT_LT(glm::length(Vec3(at.x - checkpoint.x, 0, at.z - checkpoint.z)), 1.0f);
+}
+
+}  // namespace
+}  // namespace sky::test
