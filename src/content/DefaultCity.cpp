@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/AdScreenBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
@@ -201,6 +202,7 @@ void BuildDefaultCity(World& world) {
     SetPlayArea(world, layout);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    BuildAdScreen(world);
 }
 
 }  // namespace sky::content
