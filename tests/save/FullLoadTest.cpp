@@ -335,8 +335,10 @@ TEST(FullLoad, SavesBeforeTheStartUpLoadAreHeldAndWrittenAfterIt) {
     point->useSimpleCheckpoint = false;
     s.w.Step();
     ASSERT_TRUE(s.save->isAwaitingStartupLoad());
+    EXPECT_TRUE(s.w.log().Contains(LogLevel::Info, "[GameSaveManager] Сохранения ждут загрузки gamesave.json"));
     s.gm->Wins = 1;
     s.save->SaveGame();
+    EXPECT_TRUE(s.w.log().Contains(LogLevel::Info, "[GameSaveManager] Сохранение отложено до загрузки gamesave.json"));
     EXPECT_NE(s.Text(kSave).find(R"("wins":9)"), std::string::npos) << "nothing overwritten before the load";
     EXPECT_TRUE(s.save->hasHeldSave());
 
