@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bonuses/BonusSparkle.h"
 #include "content/ProgressionBuilder.h"
 #include "content/UiKit.h"
 #include "platform/audio/AudioSystem.h"
@@ -10,6 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ModalPanel.h"
@@ -81,6 +84,33 @@ void SaveSparks(World& world, GameSavePoint& point) {
     point.saveEffect = ps;
 }
 
+// What the player sees of a save cube: a small cube that glows, turning slowly, and a
+// few sparks that keep rising from it.
+void VisibleCube(World& world, GameSavePoint& point) {
+    auto* cube = MeshRenderer::CreatePrimitive(world, PrimitiveType::Cube, "Cube", &point.gameObject());
+    cube->transform().SetLocalScale(Vec3(0.6f));
+    cube->transform().SetLocalRotation(math::Euler(35, 45, 0));
+    auto glow = Material::Create(ShaderKind::Unlit, "SaveCubeGlow");
+    glow->SetColor(Color(0.35f, 0.85f, 1.0f, 1));
+    cube->SetSharedMaterial(std::move(glow));
+    cube->castShadows = false;
+
+    GameObject* sparkle = world.CreateObject("Sparkle", &point.gameObject());
+    auto* ps = sparkle->AddComponent<ParticleSystem>();
+    ps->duration = 1;
+    ps->looping = true;
+    ps->rateOverTime = 6;
+    ps->startLifetime = FloatRange(0.6f, 1.2f);
+    ps->startSpeed = FloatRange(0.3f, 0.8f);
+    ps->startSize = FloatRange(0.05f, 0.12f);
+    ps->startColor = ColorRange(Color(0.6f, 0.95f, 1, 1), Color(1, 1, 1, 1));
+    ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    ps->shape = ParticleShape::Sphere;
+    ps->radius = 0.4f;
+    ps->playOnAwake = true;
+    sparkle->AddComponent<BonusSparkle>()->ActivateSparkle();
+}
+
 }  // namespace
 
 GameSavePoint* AddSavePoint(World& world, Vec3 position, int number, const SavePointSettings& settings,
@@ -90,6 +120,7 @@ GameSavePoint* AddSavePoint(World& world, Vec3 position, int number, const SaveP
     auto* point = g->AddComponent<GameSavePoint>();
     point->useSimpleCheckpoint = settings.useSimpleCheckpoint;
     if (AudioSystem* audio = world.GetSystem<AudioSystem>()) point->saveSound = audio->clips().Find("RewardBonus");
+    VisibleCube(world, *point);
     SaveSparks(world, *point);
     return point;
 }

@@ -29,12 +29,15 @@ void BuildGameManagers(World& world, GameObject* player) {
 }
 
 void AddDefaultCheckpoints(World& world, const Vec3& start) {
-    AddLoadPoint(world, start + Vec3(0, 1, 0), Vec3(4, 2, 4));
+    // The player starts inside it, so a start on saved data applies the full save at
+    // once. Small, and behind where a win sends the player, so play goes on ahead of it.
+    AddLoadPoint(world, start + Vec3(0, 1, 0), Vec3(2.4f, 2, 2.4f), false);
     AddAutoSave(world);
     AddDeathOverlay(world);
-    // Save cubes along the climb: one by the start, then on the roofs of the towers
-    // just past the ones that carry the win zones.
-    AddSavePoint(world, start + Vec3(-8, 1, 6), 1);
+    // Save cubes along the climb: one on the plaza ahead of the start (clear of the
+    // rebirth station, the win teleport point and the portal's offer), then on the
+    // roofs of the towers just past the ones that carry the win zones.
+    AddSavePoint(world, start + Vec3(-5, 1, 16), 1);
     const std::vector<GameObject*> near = BuildingsNearest(world, start);
     int number = 2;
     for (size_t i = 4; i < near.size() && i < 8; ++i) {

@@ -18,7 +18,6 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputManager.h"
-#include "progression/PortalController.h"
 
 namespace sky {
 namespace {
@@ -180,14 +179,9 @@ void RebirthController::ApplyRebirthEffects() {
         ui->UpdateMaxJumpHeight(100);
         ui->UpdateJumpSettingsTexts(1, 100);
     }
+    // The portals are not tested again: an open portal stays open, and its own entry
+    // guard keeps a price it can no longer be paid from out of the wins.
     winsForRebirth += winsIncrementStep;
-    RecheckPortals();
-}
-
-// The wins were written directly: a portal left open by the old wins would otherwise
-// still take its price on entry and drive the wins below zero.
-void RebirthController::RecheckPortals() {
-    PortalController::CheckAllPortals(world());
 }
 
 void RebirthController::RespawnJumpBonuses() {

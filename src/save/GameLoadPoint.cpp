@@ -15,6 +15,7 @@
 namespace sky {
 
 bool GameLoadPoint::IsOnCooldown(const World& world) {
+    if (cooldownWorld != world.serial()) return false;
     const double left = cooldownEndsAt - world.time.time;
     return left > kTimeEpsilon && left <= cooldownTime + kTimeEpsilon;
 }
@@ -59,6 +60,7 @@ void GameLoadPoint::LoadGame() {
     Info(std::string("[GameLoadPoint] Начало загрузки. useSimpleCheckpoint=") +
               (useSimpleCheckpoint ? "True" : "False"));
     cooldownEndsAt = world().time.time + cooldownTime;
+    cooldownWorld = world().serial();
     GameDeathController* death = GameDeathController::Instance();
     if (!death) {
         Log::Error("GameDeathController не найден! Невозможно загрузить игру.");

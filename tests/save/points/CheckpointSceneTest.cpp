@@ -46,7 +46,7 @@ protected:
             death = content::AddDeathOverlay(world);
             cube = content::AddSavePoint(world, Vec3(0, 1, 0), 1);
             content::AddSavePoint(world, Vec3(0, 1, 30), 2);
-            content::AddLoadPoint(world, Vec3(40, 1, 0), Vec3(6, 2, 6));
+            content::AddLoadPoint(world, Vec3(40, 1, 0), Vec3(6, 2, 6), true);
         });
         w.Advance(0.5);  // settle on the ground
     }
