@@ -4,6 +4,7 @@
 
 #include "content/AudioBuilder.h"
 #include "content/CheckpointBuilder.h"
+#include "save/GameLoadPoint.h"
 #include "content/Templates.h"
 #include "core/GameManager.h"
 #include "platform/render/MeshRenderer.h"
@@ -30,9 +31,11 @@ void BuildGameManagers(World& world, GameObject* player) {
 
 void AddDefaultCheckpoints(World& world, const Vec3& start) {
     // The player starts inside it, so a start on saved data applies the full save at
-    // once. Small, and behind where a win sends the player, so play goes on ahead of it.
-    AddLoadPoint(world, start + Vec3(0, 1, 0), Vec3(2.4f, 2, 2.4f), false);
-    AddAutoSave(world);
+    // once. Small, and behind where a win sends the player, so play goes on ahead of it;
+    // once only, so coming back to the pad later rolls nothing back.
+    AddLoadPoint(world, start + Vec3(0, 1, 0), Vec3(2.4f, 2, 2.4f), false)->loadOncePerScene = true;
+    // The growth of the jump height between wins is kept too, at most 30 s behind.
+    AddAutoSave(world, true);
     AddDeathOverlay(world);
     // Save cubes along the climb: one on the plaza ahead of the start (clear of the
     // rebirth station, the win teleport point and the portal's offer), then on the

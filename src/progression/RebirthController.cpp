@@ -1,5 +1,7 @@
 #include "progression/RebirthController.h"
 
+#include "save/GameSaveManager.h"
+
 #include <cmath>
 #include <memory>
 
@@ -167,7 +169,7 @@ void RebirthController::ApplyRebirthEffects() {
     if (auto* audio = AudioManager::Instance()) audio->PlayCommonSound("RebirthBonus");
     gm->autoMaxJumpHeightIncrement += static_cast<int>(rebirthBonus);
     rebirthBonus += rebirthBonusIncrement;
-    // Direct writes: no wins event and no save here; the values go with the next save.
+    // Direct writes: no wins event.
     gm->Wins = 0;
     gm->MaxJumpCount = 1;
     gm->MaxJumpHeight = 100;
@@ -182,6 +184,9 @@ void RebirthController::ApplyRebirthEffects() {
     // The portals are not tested again: an open portal stays open, and its own entry
     // guard keeps a price it can no longer be paid from out of the wins.
     winsForRebirth += winsIncrementStep;
+    // Saved at once: a rebirth waiting for the next win would be undone by a relaunch
+    // before it (the old save still holds the wins it was bought with).
+    if (auto* save = GameSaveManager::Instance()) save->SaveGame();
 }
 
 void RebirthController::RespawnJumpBonuses() {

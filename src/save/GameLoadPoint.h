@@ -21,6 +21,13 @@ public:
     std::string playerTag = "Player";
     bool useSimpleCheckpoint = false;
     bool showDebugMessage = true;
+    // Acts on its first contact only, until the scene loads again: the start pad's full
+    // load restores a save when a launch begins, and walking back onto the pad later must
+    // not roll the game back to that save.
+    bool loadOncePerScene = false;
+
+    // ---- run-time state
+    bool hasLoaded = false;
 
     static inline float cooldownTime = 3;
     // Game time at which the shared cooldown ends, and the world whose clock that is.

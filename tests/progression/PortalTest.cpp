@@ -127,7 +127,7 @@ TEST_F(Portal, ARebirthLeavesAnOpenPortalAloneAndItsEntryCannotChargeIntoNegativ
     ASSERT_EQ(s.gm->Wins, 0);
     EXPECT_EQ(portal->state(), PortalController::State::Open);
     EXPECT_EQ(changes, changesBefore);
-    EXPECT_EQ(s.Events("save_complete").size(), savesBefore) << "a rebirth writes no save";
+    EXPECT_EQ(s.Events("save_complete").size(), savesBefore + 1) << "a rebirth writes one save, the portals none";
     s.Enter(*portal);
     EXPECT_EQ(s.gm->Wins, 0);
     EXPECT_EQ(portal->state(), PortalController::State::Closed);

@@ -123,16 +123,43 @@ TEST(RelaunchScenario, ARebirthAndItsGrowthComeBackWithTheNextSave) {
     EXPECT_EQ(city.game()->Wins, 0);
     const int growth = city.game()->autoMaxJumpHeightIncrement;
     EXPECT_GT(growth, 10);
-    WinOnRoof(city, 1);  // the next save carries the rebirth
 
+    // Quit straight after the rebirth: it is on disk already, not waiting for a win.
     city.Relaunch();
     ExpectAPlayableStart(city);
     station = city->FindObjectOfType<RebirthController>();
     EXPECT_EQ(station->rebirthCount, 1);
     EXPECT_EQ(station->winsForRebirth, 15);
     EXPECT_EQ(city.game()->autoMaxJumpHeightIncrement, growth);
-    EXPECT_EQ(city.game()->Wins, 1);
+    EXPECT_EQ(city.game()->Wins, 0);
     EXPECT_EQ(city.game()->MaxJumpCount, 1);
+
+    WinOnRoof(city, 1);
+    city.Relaunch();
+    ExpectAPlayableStart(city);
+    EXPECT_EQ(city->FindObjectOfType<RebirthController>()->rebirthCount, 1);
+    EXPECT_EQ(city.game()->Wins, 1);
+}
+
+TEST(RelaunchScenario, ComingBackToTheStartPadLaterRollsNothingBack) {
+    CityScenario city;
+    WinOnRoof(city, 5);
+    city.Relaunch();
+    ExpectAPlayableStart(city);
+    ASSERT_EQ(city.game()->Wins, 5);
+    // Win again, so the game is ahead of the save the start pad restored from...
+    WinOnRoof(city, 1);
+    ASSERT_EQ(city.game()->Wins, 6);
+    const float height = city.game()->MaxJumpHeight;
+    city.Advance(4.0);  // past the load points' shared cooldown
+    // ...then walk back onto the pad, as a player heading for the rebirth station would.
+    GameObject* pad = city.Find("StartPad");
+    ASSERT_NE(pad, nullptr);
+    city.Teleport(pad->transform().position() + Vec3(0, 0.3f, 0));
+    city.Advance(1.0);
+    EXPECT_EQ(city.game()->Wins, 6);
+    EXPECT_GE(city.game()->MaxJumpHeight, height);
+    EXPECT_LT(glm::length(city.playerPosition() - pad->transform().position()), 2.0f) << "the pad moved the player";
 }
 
 TEST(RelaunchScenario, TouchingASaveCubeThenWinningShowsNoDeathOverlay) {
