@@ -13,5 +13,9 @@ public:
     void SetRunning(bool) {}
     void SetMovementSpeed(float) {}
     void SetPowerJumping(bool) {}
+    void SetFalling(bool) {}
+    void SetHitting(bool) {}
+    void SetHittingHard(bool) {}
+    void SetWinJumping(bool) {}
 };
 }  // namespace sky
