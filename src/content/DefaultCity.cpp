@@ -4,6 +4,7 @@
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
 #include "content/Colliders.h"
+#include "content/FinaleBuilder.h"
 #include "content/GameSetup.h"
 #include "content/HudBuilder.h"
 #include "content/PlayerBuilder.h"
@@ -168,6 +169,7 @@ void BuildDefaultCity(World& world) {
     BuildMobileControls(world, hud);
     BuildGameManagers(world, player);
     AddDefaultProgression(world);
+    AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/automation/DumpRegistry.h"
 #include "core/GameManager.h"
+#include "finale/FinaleDump.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
@@ -86,6 +87,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("portals", Whole<PortalsDumpSection>);
     registry.Register("rebirth", Whole<RebirthDumpSection>);
     registry.Register("death", Whole<DeathDumpSection>);
+    registry.Register("finale", Whole<FinaleDumpSection>);
 }
 
 }  // namespace sky
