@@ -27,6 +27,7 @@ void PostLevelPowerAdjust::Start() {
     clickToken_ = overlayButton->onClick.AddListener([self] {
         if (PostLevelPowerAdjust* p = self.Get()) p->OnButtonClicked();
     });
+    StopRoutine(swing_);  // the finale's set-up may have armed it already
     swing_ = StartRoutine(Oscillate());
     initialOscillationSpeed = oscillationSpeed;
 }

@@ -89,6 +89,12 @@ struct FinaleScene {
         }
         return done();
     }
+    // Holds the player in the air far from the column, so no encounter starts by itself.
+    void Park() {
+        Teleport(Vec3(-60, 150, 0));
+        PlayerController::Instance()->gravity = 0;
+        PlayerController::Instance()->ResetVerticalVelocity();
+    }
     // Stops the slider at `value` with the panel's own button.
     void HitAt(float value) {
         adjust()->targetSlider->SetValue(value);
