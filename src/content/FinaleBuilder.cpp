@@ -94,9 +94,9 @@ GameObject* ShatterPieces(World& world, GameObject* parent) {
     for (int i = 0; i < count; ++i) {
         const float a = static_cast<float>(i) / count * 6.2832f;
         const Vec3 out(std::cos(a), 0, std::sin(a));
-        const float s = 0.35f + 0.25f * static_cast<float>(i % 3);
+        const float s = 0.6f + 0.35f * static_cast<float>(i % 3);
         auto* r = MeshRenderer::CreatePrimitive(world, PrimitiveType::Cube, "Shard", g);
-        r->transform().SetLocalPosition(out * 1.2f);
+        r->transform().SetLocalPosition(out * 1.8f);
         r->transform().SetLocalScale(Vec3(s, s * 0.4f, s * 0.8f));
         r->SetSharedMaterial(shard);
         r->castShadows = false;
@@ -277,6 +277,8 @@ GameObject* AddFinale(World& world, GameObject* building) {
     auto* controller = finale->AddComponent<PostLevelController>();
     controller->powerAdjustUI = panel;
     controller->powerAdjust = adjust;
+    // The shards carry the shatter: the obstacle itself goes almost at once.
+    controller->destroyDelay = 0.15f;
 
     AddZone(world, building, finale, 10);
     return finale;
