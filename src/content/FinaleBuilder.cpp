@@ -6,6 +6,7 @@
 
 #include "content/CityLayout.h"
 #include "content/ProgressionBuilder.h"
+#include "content/UiKit.h"
 #include "core/SkyscraperController.h"
 #include "finale/PostLevelController.h"
 #include "finale/PostLevelInit.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr int kObstacleCount = 5;
+constexpr int kPowerPanelPriority = modal::kOffer + 100;
 constexpr float kStartAboveRoof = 6;     // world units
 constexpr float kLowestObstacle = 45;   // world Y: well above the finish height
 const Color kObstacleColors[] = {
@@ -216,6 +218,10 @@ PostLevelPowerAdjust* BuildPowerPanel(World& world, GameObject*& panelOut) {
     buttonObject->AddComponent<RectTransform>()->Stretch();
     buttonObject->AddComponent<Image>()->color = Color(0, 0, 0, 0);
     auto* button = buttonObject->AddComponent<Button>();
+
+    // A dialog like the others: above any offer (the encounter holds time until it is
+    // answered), below the death overlay and the advertisement screen. Not closable.
+    MakeModal(panel, kPowerPanelPriority);
 
     adjust->targetSlider = slider;
     adjust->overlayButton = button;
