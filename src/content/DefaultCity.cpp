@@ -8,6 +8,7 @@
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
 #include "content/Colliders.h"
+#include "content/FinaleBuilder.h"
 #include "content/GameSetup.h"
 #include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
@@ -199,6 +200,7 @@ void BuildDefaultCity(World& world) {
     BuildGameManagers(world, player);
     SetPlayArea(world, layout);
     AddDefaultProgression(world);
+    AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     BuildAdScreen(world);
 }

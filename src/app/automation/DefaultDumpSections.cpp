@@ -3,6 +3,7 @@
 #include "app/automation/DumpRegistry.h"
 #include "audio/AudioDump.h"
 #include "core/GameManager.h"
+#include "finale/FinaleDump.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
@@ -93,6 +94,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("buttons", Whole<UiButtonsDumpSection>);
     registry.Register("audio", Whole<AudioDumpSection>);
     registry.Register("animator", Whole<AnimatorDumpSection>);
+    registry.Register("finale", Whole<FinaleDumpSection>);
 }
 
 }  // namespace sky
