@@ -48,6 +48,7 @@ bool Renderer::Init(GlProfile profile, std::string& error) {
     if (!shaders_.Init(profile, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     text_.Init();
+    particles_.Init();
     return true;
 }
 
@@ -94,7 +95,9 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
     DrawBatches(settings);
     // The sky goes after the opaque objects, so only uncovered pixels pay for it.
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
-    text_.Draw(world, registry, shaders_, list_.projection * list_.view, camera.transform().rotation());
+    const Quat viewRotation = camera.transform().rotation();
+    stats_.drawCalls += particles_.Draw(registry, shaders_, list_.projection * list_.view, list_.cameraPosition, viewRotation);
+    text_.Draw(world, registry, shaders_, list_.projection * list_.view, viewRotation);
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }

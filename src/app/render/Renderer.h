@@ -4,6 +4,7 @@
 
 #include "app/render/DrawList.h"
 #include "app/render/MeshCache.h"
+#include "app/render/ParticleRenderer.h"
 #include "app/render/ShaderLibrary.h"
 #include "app/render/TextRenderer.h"
 
@@ -20,7 +21,7 @@ struct RenderStats {
 };
 
 // Draws a world's cameras with OpenGL (3.3 core or ES 3.0): the sky, opaque
-// instanced batches, transparent objects back to front, then world text.
+// instanced batches, transparent objects back to front, particles, then world text.
 // The render model is left-handed with clockwise front faces; the GL side of that
 // (front-face winding, clip space) is settled here and nowhere else.
 class Renderer {
@@ -44,6 +45,7 @@ private:
     ShaderLibrary shaders_;
     MeshCache meshes_;
     TextRenderer text_;
+    ParticleRenderer particles_;
     DrawList list_;
     // One instance buffer per batch of the frame, each read from offset 0: a varying
     // attribute offset makes Mesa's software pipeline compile a new vertex fetch per batch.

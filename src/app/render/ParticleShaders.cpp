@@ -1,0 +1,40 @@
+#include "app/render/Shaders.h"
+
+namespace sky::shaders {
+
+// Camera-facing quads built from the vertex id (a strip of four per instance), so the
+// pass needs no vertex buffer of its own, only the instances.
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec4 i_positionSize;
+layout(location = 1) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+    vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    v_corner = c;
+    v_color = i_color;
+    vec3 p = i_positionSize.xyz + (u_cameraRight * c.x + u_cameraUp * c.y) * (i_positionSize.w * 0.5);
+    gl_Position = u_viewProj * vec4(p, 1.0);
+}
+)";
+
+// A soft round sprite: a hot core that fades smoothly to nothing at the quad's rim.
+const char* const kParticleFragment = R"(
+in vec2 v_corner;
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float r2 = dot(v_corner, v_corner);
+    if (r2 >= 1.0) discard;
+    float edge = 1.0 - r2;
+    float glow = edge * edge;
+    float core = 1.0 - smoothstep(0.0, 0.3, r2);
+    vec3 rgb = mix(v_color.rgb, vec3(1.0), core * 0.55);
+    o_color = vec4(rgb, v_color.a * min(1.0, glow + core * 0.4));
+}
+)";
+
+}  // namespace sky::shaders
