@@ -10,8 +10,8 @@ class RenderRegistry;
 class ShaderLibrary;
 
 // Draws every particle system as camera-facing soft sprites after the scene's other
-// transparent work: depth-tested against it, writing no depth, one instanced draw
-// per blend mode. Buffers grow to the largest frame and are then reused.
+// transparent work and the world's text: depth-tested against it all (signs write
+// their depth), writing none, one instanced draw per blend mode. Buffers grow to the largest frame and are then reused.
 class ParticleRenderer {
 public:
     ParticleRenderer() = default;

@@ -30,10 +30,10 @@ void main() {
     float r2 = dot(v_corner, v_corner);
     if (r2 >= 1.0) discard;
     float edge = 1.0 - r2;
-    float glow = edge * edge;
-    float core = 1.0 - smoothstep(0.0, 0.3, r2);
-    vec3 rgb = mix(v_color.rgb, vec3(1.0), core * 0.55);
-    o_color = vec4(rgb, v_color.a * min(1.0, glow + core * 0.4));
+    float body = edge * sqrt(edge);
+    float core = 1.0 - smoothstep(0.0, 0.12, r2);
+    vec3 rgb = mix(v_color.rgb, vec3(1.0), core * 0.6);
+    o_color = vec4(rgb, v_color.a * min(1.0, body * 1.15));
 }
 )";
 

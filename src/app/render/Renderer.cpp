@@ -96,8 +96,8 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
     // The sky goes after the opaque objects, so only uncovered pixels pay for it.
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
     const Quat viewRotation = camera.transform().rotation();
-    stats_.drawCalls += particles_.Draw(registry, shaders_, list_.projection * list_.view, list_.cameraPosition, viewRotation);
     text_.Draw(world, registry, shaders_, list_.projection * list_.view, viewRotation);
+    stats_.drawCalls += particles_.Draw(registry, shaders_, list_.projection * list_.view, list_.cameraPosition, viewRotation);
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }

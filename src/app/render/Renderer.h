@@ -21,7 +21,7 @@ struct RenderStats {
 };
 
 // Draws a world's cameras with OpenGL (3.3 core or ES 3.0): the sky, opaque
-// instanced batches, transparent objects back to front, particles, then world text.
+// instanced batches, transparent objects back to front, world text, then particles.
 // The render model is left-handed with clockwise front faces; the GL side of that
 // (front-face winding, clip space) is settled here and nowhere else.
 class Renderer {
