@@ -40,9 +40,9 @@ size_t DrawScreenSprites(ImDrawList& dl, const UiPointMap& map, const std::vecto
         const ScreenSprite& s = sprites[next];
         const ImVec2 c(s.position.x / map.sx, (map.drawableHeight - s.position.y) / map.sy);
         const float r = s.radius / map.sx;
-        const Color white(1, 1, 1, s.color.a);
+        const Color hot(0.6f + s.color.r * 0.4f, 0.6f + s.color.g * 0.4f, 0.6f + s.color.b * 0.4f, s.color.a);
         Fan(dl, c, r, ToImColor(s.color, 1), ToImColor(s.color, 0));
-        Fan(dl, c, r * 0.35f, ToImColor(white, 0.9f), ToImColor(s.color, 0.6f));
+        Fan(dl, c, r * 0.35f, ToImColor(hot, 0.9f), ToImColor(s.color, 0.6f));
     }
     return next;
 }

@@ -46,7 +46,8 @@ Template Sparks(Color color) {
         ps->startLifetime = FloatRange(0.35f, 0.7f);
         ps->startSpeed = FloatRange(160, 420);
         ps->startSize = FloatRange(16, 34);
-        ps->startColor = ColorRange(color, Color(1, 1, 1, 1));
+        // Halfway to white at most: the counter's own colour stays in them.
+        ps->startColor = ColorRange(color, Color(0.5f + color.r * 0.5f, 0.5f + color.g * 0.5f, 0.5f + color.b * 0.5f, 1));
         ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
         ps->sizeOverLifetimeEnd = 0.4f;
         ps->shape = ParticleShape::Sphere;
