@@ -92,9 +92,11 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
 
     const RenderRegistry& registry = *RenderRegistry::Of(world);
     list_.Build(registry, camera, settings);
-    DrawBatches(settings);
-    // The sky goes after the opaque objects, so only uncovered pixels pay for it.
+    DrawBatches(settings, false);
+    // The sky goes after the opaque objects, so only uncovered pixels pay for it, and
+    // before the transparent ones, which write no depth and would be painted over.
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
+    DrawBatches(settings, true);
     const Quat viewRotation = camera.transform().rotation();
     text_.Draw(world, registry, shaders_, list_.projection * list_.view, viewRotation);
     stats_.drawCalls += particles_.Draw(registry, shaders_, list_.projection * list_.view, list_.cameraPosition, viewRotation);
@@ -177,7 +179,7 @@ void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSett
     }
 }
 
-void Renderer::DrawBatches(const RenderSettings* settings) {
+void Renderer::DrawBatches(const RenderSettings* settings, bool transparent) {
     if (list_.batches.empty()) return;
     while (instanceBuffers_.size() < list_.batches.size()) {
         InstanceBuffer b;
@@ -194,6 +196,7 @@ void Renderer::DrawBatches(const RenderSettings* settings) {
     const int withLights = LightVariantFor(static_cast<int>(list_.localLights.size()));
     for (size_t i = 0; i < list_.batches.size(); ++i) {
         const DrawBatch& b = list_.batches[i];
+        if (b.transparent != transparent) continue;
         ProgramId id = ProgramFor(b.shader);
         int variant = b.localLights ? withLights : 0;
         int key = static_cast<int>(id) * kLightVariants + variant;

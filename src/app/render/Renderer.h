@@ -40,7 +40,8 @@ private:
     void DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width, int height);
     void DrawSky(const Camera& camera, const RenderSettings* settings);
     void SetFrameUniforms(ProgramId id, int lightVariant, const RenderSettings* settings);
-    void DrawBatches(const RenderSettings* settings);
+    // The opaque batches, or the transparent ones (after the sky).
+    void DrawBatches(const RenderSettings* settings, bool transparent);
 
     ShaderLibrary shaders_;
     MeshCache meshes_;
