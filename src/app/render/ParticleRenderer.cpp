@@ -11,11 +11,20 @@ namespace sky {
 ParticleRenderer::~ParticleRenderer() {
     for (Buffer& b : buffers_)
         if (b.vbo) glDeleteBuffers(1, &b.vbo);
+    if (corners_) glDeleteBuffers(1, &corners_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 void ParticleRenderer::Init() {
     glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    const float strip[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &corners_);
+    glBindBuffer(GL_ARRAY_BUFFER, corners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     for (Buffer& b : buffers_) glGenBuffers(1, &b.vbo);
 }
 

@@ -33,6 +33,7 @@ private:
     };
     ParticleList list_;
     Buffer buffers_[2];
+    unsigned corners_ = 0;  // the quad's four corners, per vertex
     unsigned vao_ = 0;
 };
 

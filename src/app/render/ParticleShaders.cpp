@@ -2,18 +2,19 @@
 
 namespace sky::shaders {
 
-// Camera-facing quads built from the vertex id (a strip of four per instance), so the
-// pass needs no vertex buffer of its own, only the instances.
+// Camera-facing quads: a strip of four corners shared by every instance (a buffer of
+// its own: some WebGL 2 browsers refuse a draw whose every attribute is instanced).
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec4 i_positionSize;
 layout(location = 1) in vec4 i_color;
+layout(location = 2) in vec2 a_corner;
 uniform mat4 u_viewProj;
 uniform vec3 u_cameraRight;
 uniform vec3 u_cameraUp;
 out vec2 v_corner;
 out vec4 v_color;
 void main() {
-    vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vec2 c = a_corner;
     v_corner = c;
     v_color = i_color;
     vec3 p = i_positionSize.xyz + (u_cameraRight * c.x + u_cameraUp * c.y) * (i_positionSize.w * 0.5);
