@@ -226,6 +226,7 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
     enter->transform().SetLocalPosition(Vec3(0, height * 0.5f, 0));
     auto* enterBurst = enter->GetComponent<ParticleSystem>();
     enterBurst->playOnAwake = false;
+    enterBurst->blendMode = ParticleBlendMode::Additive;  // a flash of light through the opened gate
 
     auto* portal = root->AddComponent<PortalController>();
     portal->winsToOpen = price;
