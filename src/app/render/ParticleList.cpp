@@ -55,8 +55,8 @@ void ParticleList::Build(const RenderRegistry& registry, const Vec3& cameraPosit
         for (const auto& [depth, index] : order_) instances.push_back(staged_[index]);
     }
     if (!additive_.empty()) {
-        batches.push_back(
-            {ParticleBlendMode::Additive, static_cast<uint32_t>(instances.size()), static_cast<uint32_t>(additive_.size())});
+        const auto first = static_cast<uint32_t>(instances.size());
+        batches.push_back({ParticleBlendMode::Additive, first, static_cast<uint32_t>(additive_.size())});
         instances.insert(instances.end(), additive_.begin(), additive_.end());
     }
 }

@@ -21,8 +21,8 @@ public:
 
     void Init();
     // The draw calls it made.
-    size_t Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj, const Vec3& cameraPosition,
-                const Quat& viewRotation);
+    size_t Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
+                const Vec3& cameraPosition, const Quat& viewRotation);
     const ParticleList& list() const { return list_; }
 
 private:

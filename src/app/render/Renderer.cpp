@@ -98,8 +98,9 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
     DrawBatches(settings, true);
     const Quat viewRotation = camera.transform().rotation();
-    text_.Draw(world, registry, shaders_, list_.projection * list_.view, viewRotation);
-    stats_.drawCalls += particles_.Draw(registry, shaders_, list_.projection * list_.view, list_.cameraPosition, viewRotation);
+    const Mat4 viewProj = list_.projection * list_.view;
+    text_.Draw(world, registry, shaders_, viewProj, viewRotation);
+    stats_.drawCalls += particles_.Draw(registry, shaders_, viewProj, list_.cameraPosition, viewRotation);
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }

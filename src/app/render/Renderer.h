@@ -20,8 +20,8 @@ struct RenderStats {
     size_t culled = 0;
 };
 
-// Draws a world's cameras with OpenGL (3.3 core or ES 3.0): the sky, opaque
-// instanced batches, transparent objects back to front, world text, then particles.
+// Draws a world's cameras with OpenGL (3.3 core or ES 3.0): opaque
+// instanced batches, the sky, transparent objects back to front, world text, then particles.
 // The render model is left-handed with clockwise front faces; the GL side of that
 // (front-face winding, clip space) is settled here and nowhere else.
 class Renderer {
