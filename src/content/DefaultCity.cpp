@@ -6,6 +6,7 @@
 #include "content/Colliders.h"
 #include "content/GameSetup.h"
 #include "content/HudBuilder.h"
+#include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
 #include "content/StreetMarkings.h"
@@ -169,6 +170,7 @@ void BuildDefaultCity(World& world) {
     BuildGameManagers(world, player);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    AddDefaultPets(world, player);
 }
 
 }  // namespace sky::content

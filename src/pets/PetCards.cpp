@@ -55,19 +55,20 @@ void DestroyCards(std::vector<Ref<GameObject>>& cards) {
     cards.clear();
 }
 
-void PlaceInGrid(GameObject& card, int index, int count, int columns) {
+void PlaceInGrid(GameObject& card, int index, int count) {
     auto* rect = card.GetComponent<RectTransform>();
-    if (!rect || columns <= 0) return;
+    GameObject* container = card.parent();
+    auto* content = container ? container->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !content) return;
     const float gap = 24;
     const Vec2 size = rect->sizeDelta;
+    const int columns = std::max(1, static_cast<int>((content->sizeDelta.x - gap) / (size.x + gap)));
+    const int inRow = std::min(columns, count);
     const int row = index / columns, col = index % columns;
     rect->SetAnchor({0.5f, 1});
     rect->pivot = {0.5f, 1};
-    rect->anchoredPosition = {(static_cast<float>(col) - static_cast<float>(columns - 1) * 0.5f) * (size.x + gap),
+    rect->anchoredPosition = {(static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * (size.x + gap),
                               -gap - static_cast<float>(row) * (size.y + gap)};
-    GameObject* container = card.parent();
-    auto* content = container ? container->GetComponent<RectTransform>() : nullptr;
-    if (!content) return;
     const int rows = (count + columns - 1) / columns;
     content->sizeDelta.y = std::max(content->sizeDelta.y, gap + static_cast<float>(rows) * (size.y + gap));
 }

@@ -29,9 +29,10 @@ std::string SpeedText(float multiplier);
 Text* LabelOf(GameObject& obj);
 // Hides and destroys every card (hidden at once: destruction waits for the frame's end).
 void DestroyCards(std::vector<Ref<GameObject>>& cards);
-// Puts card number `index` into a grid of `columns` hanging from the top of its
-// container, and stretches the container to hold `count` cards.
-void PlaceInGrid(GameObject& card, int index, int count, int columns);
+// Puts card number `index` into a grid hanging from the top of its container, as many
+// columns as the container's width holds, and makes the container tall enough for
+// `count` cards.
+void PlaceInGrid(GameObject& card, int index, int count);
 
 }  // namespace petcards
 }  // namespace sky

@@ -83,7 +83,8 @@ void PetEquipManager::BuildCards() {
     for (PetController* pet : owned) {
         GameObject* card = world().Instantiate(petCardPrefab, &content->gameObject());
         if (!card) continue;
-        petcards::PlaceInGrid(*card, static_cast<int>(petCards.size()), static_cast<int>(owned.size()), 3);
+        card->name = "PetCard_" + pet->petName;
+        petcards::PlaceInGrid(*card, static_cast<int>(petCards.size()), static_cast<int>(owned.size()));
         GameObject* image = card->Find("PetImage");
         GameObject* name = card->Find("PetNameText");
         GameObject* multiplier = card->Find("PetMultiplierText");

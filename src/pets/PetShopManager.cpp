@@ -45,8 +45,9 @@ void PetShopManager::Start() {
 void PetShopManager::CreateCard(PetController& pet) {
     GameObject* card = world().Instantiate(petCardPrefab, &contentContainer->gameObject());
     if (!card) return;
+    card->name = "PetCard_" + pet.petName;
     const int count = static_cast<int>(player->GetComponentsInChildren<PetController>(true).size());
-    petcards::PlaceInGrid(*card, static_cast<int>(petCards.size()), count, 3);
+    petcards::PlaceInGrid(*card, static_cast<int>(petCards.size()), count);
     petCards.emplace_back(card);
     GameObject* models = card->Find("ModelContainer");
     Text* name = TextAt(*card, "PetNameText");

@@ -167,7 +167,8 @@ void PetSpawnShop::CreateCard(PetController& pet) {
     Transform* content = contentContainer.Get();
     GameObject* card = content ? world().Instantiate(petCardPrefab, &content->gameObject()) : nullptr;
     if (!card) return;
-    petcards::PlaceInGrid(*card, static_cast<int>(petCards.size()), static_cast<int>(availablePets.size()), 3);
+    card->name = "PetCard_" + pet.petName;
+    petcards::PlaceInGrid(*card, static_cast<int>(petCards.size()), static_cast<int>(availablePets.size()));
     GameObject* imageObj = card->Find("PetImage");
     Image* image = imageObj ? imageObj->GetComponent<Image>() : nullptr;
     GameObject* nameObj = card->Find("PetNameText");

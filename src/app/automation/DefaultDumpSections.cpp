@@ -5,6 +5,7 @@
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
+#include "pets/PetsDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
 #include "progression/ProgressionDump.h"
@@ -86,6 +87,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("portals", Whole<PortalsDumpSection>);
     registry.Register("rebirth", Whole<RebirthDumpSection>);
     registry.Register("death", Whole<DeathDumpSection>);
+    registry.Register("pets", Whole<PetsDumpSection>);
 }
 
 }  // namespace sky
