@@ -1,10 +1,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "audio/AudioDump.h"
 #include "core/GameManager.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
+#include "player/AnimatorDump.h"
 #include "pets/PetsDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
@@ -14,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
+#include "platform/ui/UiDump.h"
 
 namespace sky {
 namespace {
@@ -87,6 +90,10 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("portals", Whole<PortalsDumpSection>);
     registry.Register("rebirth", Whole<RebirthDumpSection>);
     registry.Register("death", Whole<DeathDumpSection>);
+    registry.Register("ui", Whole<UiTextsDumpSection>);
+    registry.Register("buttons", Whole<UiButtonsDumpSection>);
+    registry.Register("audio", Whole<AudioDumpSection>);
+    registry.Register("animator", Whole<AnimatorDumpSection>);
     registry.Register("pets", Whole<PetsDumpSection>);
 }
 
