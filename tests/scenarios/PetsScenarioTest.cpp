@@ -9,6 +9,7 @@
 #include "pets/PetController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/TextLabel3D.h"
+#include "player/PlayerInputManager.h"
 #include "scenarios/CityScenario.h"
 
 namespace sky::test {
@@ -82,6 +83,11 @@ TEST(PetsScenario, WinBuyAPetSeeItFollowAndKeepItAcrossARelaunch) {
         5));
     cat = PlayerPet(city, "Cat");
     EXPECT_EQ(city.game()->Wins, 0);
+    // The purchase was saved where the player stood, in front of the counter: the game
+    // comes back there, with the shop open.
+    ASSERT_TRUE(city.IsShown("PetShop/Panel"));
+    ASSERT_TRUE(city.Click("PetShop/ExitButton"));
+    ASSERT_TRUE(city.CanPlay());
     const float height = city.game()->MaxJumpHeight;
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->MaxJumpHeight != height; }, 6));
     EXPECT_FLOAT_EQ(city.game()->MaxJumpHeight - height,
@@ -105,7 +111,7 @@ TEST(PetsScenario, AGachaDrawRevealsThePetThenClosesAndTheNextOneIsFree) {
     ASSERT_NE(pet, nullptr) << drawn;
     EXPECT_TRUE(pet->petEquiped);
     EXPECT_FALSE(city.IsShown("PetGacha_2/GetPetButton"));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2/Panel"); }, 8));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2"); }, 8));
     EXPECT_TRUE(city.CanPlay());
 
     // Out and back in: one of the two free pets, for an advertisement.
@@ -114,7 +120,7 @@ TEST(PetsScenario, AGachaDrawRevealsThePetThenClosesAndTheNextOneIsFree) {
     city.Teleport(kGachaFront);
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Panel"); }, 2));
     ASSERT_TRUE(city.Click("PetGacha_2/GetFreePetButton"));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2/Panel"); }, 30));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2"); }, 30));
     int owned = 0;
     for (const char* n : {"Cat", "Dog", "Chick"}) owned += PlayerPet(city, n)->petBought ? 1 : 0;
     EXPECT_EQ(owned, 2);
