@@ -3,11 +3,13 @@
 
 #include "content/PetShopBuilder.h"
 #include "content/ProgressionBuilder.h"
+#include "content/UiKit.h"
 #include "pets/PetSpawnAnimator.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -19,7 +21,7 @@ namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kDialog{1000, 1040};
+constexpr Vec2 kDialog{1000, 900};
 const Color kPanel{0.08f, 0.1f, 0.18f, 0.96f};
 const Color kInk{0.1f, 0.1f, 0.16f, 1};
 const Color kGo{0.2f, 0.68f, 0.3f, 1};
@@ -27,18 +29,18 @@ const Color kAd{0.25f, 0.4f, 0.8f, 1};
 const Color kClose{0.8f, 0.26f, 0.26f, 1};
 const Color kGold{1, 0.85f, 0.25f, 1};
 
-Canvas* ScreenCanvas(World& world, const std::string& name, int sortOrder) {
-    auto* canvas = world.CreateObject(name)->AddComponent<Canvas>();
-    canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortOrder = sortOrder;
+// A screen of its own: a root canvas in the dialog layer, and a dialog, so no other
+// dialog shares the screen with it. Escape presses its close button.
+GameObject* Screen(World& world, const std::string& name, int priority) {
+    GameObject* canvas = &RootCanvas(world, name, ModalPanel::kSortOrder)->gameObject();
+    MakeModal(canvas, priority);
     return canvas;
 }
 
 GameObject* Panel(World& world, GameObject* canvas, const std::string& title, const std::string& subtitle) {
     GameObject* panel = &UiPanel(world, "Panel", canvas, kCentre, Vec2(0), kDialog, kPanel)->gameObject();
-    UiLabel(world, "Title", panel, kTop, {0, -60}, {kDialog.x - 60, 80}, 56, title)->bold = true;
-    if (!subtitle.empty()) UiLabel(world, "Subtitle", panel, kTop, {0, -120}, {kDialog.x - 60, 50}, 36, subtitle);
+    UiLabel(world, "Title", panel, kTop, {0, -50}, {kDialog.x - 60, 80}, 56, title)->bold = true;
+    if (!subtitle.empty()) UiLabel(world, "Subtitle", panel, kTop, {0, -105}, {kDialog.x - 60, 46}, 36, subtitle);
     return panel;
 }
 
@@ -90,14 +92,14 @@ Button* SmallButton(World& world, const std::string& name, GameObject* parent, V
 
 Template GachaCardTemplate() {
     return [](World& world, GameObject* parent) {
-        GameObject* card = UiElement(world, "PetCard", parent, kTop, kTop, Vec2(0), {300, 400});
-        UiPanel(world, "CardBackground", card, kCentre, Vec2(0), {300, 400}, Color::White())
+        GameObject* card = UiElement(world, "PetCard", parent, kTop, kTop, Vec2(0), {300, 380});
+        UiPanel(world, "CardBackground", card, kCentre, Vec2(0), {300, 380}, Color::White())
             ->gameObject().GetComponent<RectTransform>()->Stretch();
-        PetPicture(world, "PetImage", card, kTop, {0, -115}, 170);
-        Ink(UiLabel(world, "PetNameText", card, kTop, {0, -232}, {280, 50}, 42, ""))->bold = true;
-        Ink(UiLabel(world, "PetMultiplierText", card, kTop, {0, -280}, {280, 44}, 34, ""));
-        Ink(UiLabel(world, "PetPriceText", card, kTop, {0, -322}, {280, 40}, 30, ""));
-        Image* rarity = UiPanel(world, "PetRarity", card, kTop, {0, -368}, {220, 44}, Color::White());
+        PetPicture(world, "PetImage", card, kTop, {0, -102}, 160);
+        Ink(UiLabel(world, "PetNameText", card, kTop, {0, -212}, {280, 50}, 42, ""))->bold = true;
+        Ink(UiLabel(world, "PetMultiplierText", card, kTop, {0, -257}, {280, 40}, 34, ""));
+        Ink(UiLabel(world, "PetPriceText", card, kTop, {0, -297}, {280, 38}, 30, ""));
+        Image* rarity = UiPanel(world, "PetRarity", card, kTop, {0, -342}, {220, 44}, Color::White());
         rarity->raycastTarget = false;
         Ink(UiLabel(world, "PetRarityText", &rarity->gameObject(), kCentre, Vec2(0), {220, 44}, 30, ""))->bold = true;
         UiButton(world, "EquipButton", card, kBottom, {0, 40}, {200, 60}, "Equip", kGo);
@@ -109,22 +111,22 @@ GachaScreenParts BuildGachaScreen(World& world, int tier, bool withFreeButton) {
     World::ConstructionScope scope(world);
     GachaScreenParts parts;
     const std::string tierText = std::to_string(tier);
-    parts.canvas = &ScreenCanvas(world, "PetGacha_" + tierText, 16)->gameObject();
+    parts.canvas = Screen(world, "PetGacha_" + tierText, modal::kRebirth);
     Panel(world, parts.canvas, "PET GACHA", tierText + " wins a pet");
-    parts.content = ScrollView(world, parts.canvas, {0, 120}, {1000, 470}, &parts.scrollView);
+    parts.content = ScrollView(world, parts.canvas, {0, 100}, {1000, 420}, &parts.scrollView);
 
-    Image* cover = UiPanel(world, "Cover", parts.canvas, kCentre, {0, 120}, {1000, 470}, Color(0.02f, 0.02f, 0.05f, 0.7f));
+    Image* cover = UiPanel(world, "Cover", parts.canvas, kCentre, {0, 100}, {1000, 420}, Color(0.02f, 0.02f, 0.05f, 0.7f));
     parts.cover = cover;
-    Text* needMore = UiLabel(world, "NeedMoreWins", parts.canvas, kCentre, {0, 120}, {900, 120}, 58,
+    Text* needMore = UiLabel(world, "NeedMoreWins", parts.canvas, kCentre, {0, 100}, {900, 120}, 58,
                              "Need " + tierText + " wins");
     needMore->bold = true;
     needMore->color = kGold;
     parts.needMoreWins = needMore;
-    Image* all = UiPanel(world, "AllCollected", parts.canvas, kCentre, {0, 120}, {900, 260}, Color(0.15f, 0.45f, 0.25f, 1));
+    Image* all = UiPanel(world, "AllCollected", parts.canvas, kCentre, {0, 100}, {900, 260}, Color(0.15f, 0.45f, 0.25f, 1));
     UiLabel(world, "Text", &all->gameObject(), kCentre, Vec2(0), {880, 240}, 52, "All pets here collected!")->bold = true;
     parts.allCollected = all;
 
-    const float y = -250;
+    const float y = -210;
     parts.one = UiButton(world, "GetPetButton", parts.canvas, kCentre, {withFreeButton ? -330.0f : -170.0f, y},
                          {300, 120}, "Get 1 Pet", kGo);
     parts.three = UiButton(world, "GetX3PetButton", parts.canvas, kCentre, {withFreeButton ? 0.0f : 170.0f, y},
@@ -136,7 +138,8 @@ GachaScreenParts BuildGachaScreen(World& world, int tier, bool withFreeButton) {
         label->fontSize = 36;
         parts.freeLabel = label;
     }
-    parts.exit = UiButton(world, "ExitButton", parts.canvas, kCentre, {0, -410}, {300, 100}, "Close", kClose);
+    parts.exit = UiButton(world, "ExitButton", parts.canvas, kCentre, {0, -350}, {300, 90}, "Close", kClose);
+    parts.canvas->GetComponent<ModalPanel>()->closeButton = parts.exit;
 
     // The reveal covers the whole screen; only it stays while a pet is drawn.
     GameObject* reveal = UiElement(world, "Reveal", parts.canvas, kCentre, kCentre, Vec2(0), Vec2(100));
@@ -197,10 +200,11 @@ Template PetShopCardTemplate() {
 PetShopScreenParts BuildPetShopScreen(World& world) {
     World::ConstructionScope scope(world);
     PetShopScreenParts parts;
-    parts.canvas = &ScreenCanvas(world, "PetShop", 17)->gameObject();
+    parts.canvas = Screen(world, "PetShop", modal::kRebirth);
     Panel(world, parts.canvas, "PET SHOP", "Pick your pet");
-    parts.content = ScrollView(world, parts.canvas, {0, 0}, {1000, 740});
-    parts.exit = UiButton(world, "ExitButton", parts.canvas, kCentre, {0, -440}, {300, 100}, "Close", kClose);
+    parts.content = ScrollView(world, parts.canvas, {0, -10}, {1000, 680});
+    parts.exit = UiButton(world, "ExitButton", parts.canvas, kCentre, {0, -395}, {300, 80}, "Close", kClose);
+    parts.canvas->GetComponent<ModalPanel>()->closeButton = parts.exit;
     return parts;
 }
 
@@ -222,14 +226,15 @@ Template PetEquipCardTemplate() {
 PetEquipScreenParts BuildPetEquipScreen(World& world) {
     World::ConstructionScope scope(world);
     PetEquipScreenParts parts;
-    parts.canvas = &ScreenCanvas(world, "PetEquip", 18)->gameObject();
+    parts.canvas = Screen(world, "PetEquip", modal::kSettings);
     Panel(world, parts.canvas, "MY PETS", "Up to 4 pets follow you");
-    parts.content = ScrollView(world, parts.canvas, {0, 0}, {1000, 740});
+    parts.content = ScrollView(world, parts.canvas, {0, -10}, {1000, 680});
     Image* none = UiPanel(world, "NoPets", parts.canvas, kCentre, {0, 60}, {860, 220}, Color(0.2f, 0.24f, 0.4f, 1));
     UiLabel(world, "Text", &none->gameObject(), kCentre, Vec2(0), {840, 200}, 44,
             "No pets yet. Find a gacha machine!");
     parts.noPets = &none->gameObject();
-    parts.exit = UiButton(world, "ExitButton", parts.canvas, kCentre, {0, -440}, {300, 100}, "Close", kClose);
+    parts.exit = UiButton(world, "ExitButton", parts.canvas, kCentre, {0, -395}, {300, 80}, "Close", kClose);
+    parts.canvas->GetComponent<ModalPanel>()->closeButton = parts.exit;
     return parts;
 }
 
