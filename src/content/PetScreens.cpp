@@ -145,16 +145,23 @@ GachaScreenParts BuildGachaScreen(World& world, int tier, bool withFreeButton) {
     GameObject* reveal = UiElement(world, "Reveal", parts.canvas, kCentre, kCentre, Vec2(0), Vec2(100));
     reveal->GetComponent<RectTransform>()->Stretch();
     auto* animator = reveal->AddComponent<PetSpawnAnimator>();
+    // Stars fast and far enough to clear the picture and fill the screen.
+    animator->minStarSpeed = 250;
+    animator->maxStarSpeed = 420;
+    animator->starMovementDistance = 800;
     Image* backdrop = UiPanel(world, "Backdrop", reveal, kCentre, Vec2(0), Vec2(100), Color(0.03f, 0.02f, 0.1f, 0.92f));
     backdrop->gameObject().GetComponent<RectTransform>()->Stretch();
     animator->animationBackgroundImage = backdrop;
-    Image* beam = UiPanel(world, "Beam", reveal, kCentre, {0, 60}, {150, 1500}, Color::White());
+    // The reveal sets the beam's and the stars' colours; their tints give them their glow.
+    Image* beam = UiPanel(world, "Beam", reveal, kCentre, {0, 60}, {70, 1500}, Color::White());
     beam->raycastTarget = false;
+    beam->tint = Color(1, 0.85f, 0.45f, 0.45f);
     animator->beamImage1 = beam;
     GameObject* stars = UiElement(world, "Stars", reveal, kCentre, kCentre, {0, 60}, Vec2(10));
     for (int i = 0; i < 10; ++i) {
         Image* star = UiPanel(world, "Star" + std::to_string(i), stars, kCentre, Vec2(0), Vec2(34), kGold);
         star->raycastTarget = false;
+        star->tint = kGold;
         star->transform().SetLocalEulerAngles({0, 0, 45});
         animator->starImages.emplace_back(star);
     }
