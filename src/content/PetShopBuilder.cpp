@@ -7,6 +7,7 @@
 #include "content/PetBuilder.h"
 #include "content/ProgressionBuilder.h"
 #include "content/Templates.h"
+#include "content/UiKit.h"
 #include "pets/PetEquipManager.h"
 #include "pets/PetManager.h"
 #include "pets/PetShopManager.h"
@@ -190,8 +191,10 @@ PetEquipManager* AddPetEquipScreen(World& world, GameObject* player, PetManager*
     World::ConstructionScope scope(world);
     PetEquipScreenParts screen = BuildPetEquipScreen(world);
     GameObject* hud = HudCanvas(world);
-    Button* open = UiButton(world, "PetsButton", hud, {1, 1}, {-150, -215}, {220, 96}, "Pets", Color(0.95f, 0.55f, 0.2f, 1));
-    auto* equip = screen.canvas->AddComponent<PetEquipManager>();
+    // Under the settings button, clear of the zoom slider of a landscape phone.
+    Button* open = UiButton(world, "PetsButton", hud, layout::kTopRight, {-layout::kEdge, -(layout::kEdge + 92 + 16)},
+                            {200, 80}, "Pets", Color(0.95f, 0.55f, 0.2f, 1), 34, layout::kTopRight);
+    auto* equip = screen.root->AddComponent<PetEquipManager>();
     equip->player = player;
     equip->petCardPrefab = PetEquipCardTemplate();
     equip->contentContainer = screen.content;

@@ -22,20 +22,22 @@ namespace sky::content {
 // The pets of a city scene: the player's pets, the gacha machines, the pet shop, the
 // equipment screen and the HUD button that opens it.
 //
-// Every screen is a root canvas of its own (the HUD hides under some of them):
-//   "PetGacha_<tier>"  Panel, ScrollView/Viewport/Content (cards "PetCard_<name>"),
-//                      GetPetButton, GetX3PetButton, GetFreePetButton (cheapest tier only),
-//                      NeedMoreWins, Cover, AllCollected, ExitButton, Reveal
-//   "PetShop"          Panel, ScrollView/Viewport/Content (cards with BuyButton and
-//                      EquipButton), ExitButton
-//   "PetEquip"         Panel, ScrollView/Viewport/Content (cards with EquipButton),
-//                      NoPets, ExitButton
-//   "HUD/PetsButton"   opens "PetEquip"
-// They are dialogs: each holds the player until it closes.
+// Every screen is a root canvas of its own holding "Screen", a dialog (ModalPanel) that
+// shrinks to fit the screen; its direct children are the screen's parts, and it is what
+// the screen's component shows and hides (the HUD hides under the gacha and equipment):
+//   "PetGacha_<tier>/Screen"  Panel, ScrollView/Viewport/Content (cards "PetCard_<name>"),
+//                             Cover, NeedMoreWins, AllCollected, GetPetButton, GetX3PetButton,
+//                             GetFreePetButton (cheapest tier only), ExitButton, Reveal
+//   "PetShop/Screen"          Panel, ScrollView/Viewport/Content (cards with BuyButton and
+//                             EquipButton), ExitButton
+//   "PetEquip/Screen"         Panel, ScrollView/Viewport/Content (cards with EquipButton),
+//                             NoPets, ExitButton
+//   "HUD/PetsButton"          opens "PetEquip/Screen"
 
 // The parts of a gacha screen, for wiring into its machine.
 struct GachaScreenParts {
-    GameObject* canvas = nullptr;
+    GameObject* root = nullptr;    // the root canvas
+    GameObject* canvas = nullptr;  // "Screen", the shop's screen
     GameObject* scrollView = nullptr;
     Ref<Transform> content;
     Ref<Button> one, three, free, exit;
@@ -47,6 +49,7 @@ GachaScreenParts BuildGachaScreen(World& world, int tier, bool withFreeButton);
 Template GachaCardTemplate();
 
 struct PetShopScreenParts {
+    GameObject* root = nullptr;
     GameObject* canvas = nullptr;
     Ref<Transform> content;
     Ref<Button> exit;
@@ -55,6 +58,7 @@ PetShopScreenParts BuildPetShopScreen(World& world);
 Template PetShopCardTemplate();
 
 struct PetEquipScreenParts {
+    GameObject* root = nullptr;
     GameObject* canvas = nullptr;
     Ref<Transform> content;
     Ref<Button> exit;

@@ -110,7 +110,7 @@ TEST(PetShopManager, TheScreenPausesTheGameAndGivesBackTheTimeScaleItFound) {
     EXPECT_EQ(s.gm->MaxJumpHeight, height) << "no growth while paused";
     s.Leave(*shop);
     EXPECT_TRUE(shop->isShopActive) << "leaving the volume does not close it";
-    ASSERT_TRUE(s.w().Find("PetShop/ExitButton")->GetComponent<Button>()->Click());
+    ASSERT_TRUE(s.w().Find("PetShop/Screen/ExitButton")->GetComponent<Button>()->Click());
     EXPECT_FALSE(shop->isShopActive);
     EXPECT_FALSE(shop->shopUICanvas->activeSelf());
     EXPECT_EQ(s.w().time.timeScale, 0.5);

@@ -45,15 +45,15 @@ TEST(PetsScenario, WinBuyAPetSeeItFollowAndKeepItAcrossARelaunch) {
     ASSERT_EQ(city.game()->Wins, 2);
 
     city.Teleport(kPetShopFront);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetShop/Panel"); }, 2));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetShop/Screen"); }, 2));
     EXPECT_EQ(city->time.timeScale, 0) << "the shop pauses the game";
-    EXPECT_EQ(city.TextOf("PetShop/ScrollView/Viewport/Content/PetCard_Cat/PetPriceText"), "Cost 2 Wins");
-    ASSERT_TRUE(city.Click("PetShop/ScrollView/Viewport/Content/PetCard_Cat/BuyButton"));
+    EXPECT_EQ(city.TextOf("PetShop/Screen/ScrollView/Viewport/Content/PetCard_Cat/PetPriceText"), "Cost 2 Wins");
+    ASSERT_TRUE(city.Click("PetShop/Screen/ScrollView/Viewport/Content/PetCard_Cat/BuyButton"));
     EXPECT_EQ(city.game()->Wins, 0);
-    EXPECT_EQ(city.TextOf("PetShop/ScrollView/Viewport/Content/PetCard_Cat/BuyButton"), "Bought");
-    ASSERT_TRUE(city.Click("PetShop/ExitButton"));
+    EXPECT_EQ(city.TextOf("PetShop/Screen/ScrollView/Viewport/Content/PetCard_Cat/BuyButton"), "Bought");
+    ASSERT_TRUE(city.Click("PetShop/Screen/ExitButton"));
     EXPECT_EQ(city->time.timeScale, 1);
-    EXPECT_FALSE(city.IsShown("PetShop/Panel"));
+    EXPECT_FALSE(city.IsShown("PetShop/Screen"));
 
     // The cat hovers by the player, shows its multiplier and keeps up when the player runs.
     PetController* cat = PlayerPet(city, "Cat");
@@ -85,8 +85,8 @@ TEST(PetsScenario, WinBuyAPetSeeItFollowAndKeepItAcrossARelaunch) {
     EXPECT_EQ(city.game()->Wins, 0);
     // The purchase was saved where the player stood, in front of the counter: the game
     // comes back there, with the shop open.
-    ASSERT_TRUE(city.IsShown("PetShop/Panel"));
-    ASSERT_TRUE(city.Click("PetShop/ExitButton"));
+    ASSERT_TRUE(city.IsShown("PetShop/Screen"));
+    ASSERT_TRUE(city.Click("PetShop/Screen/ExitButton"));
     ASSERT_TRUE(city.CanPlay());
     const float height = city.game()->MaxJumpHeight;
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->MaxJumpHeight != height; }, 6));
@@ -100,35 +100,35 @@ TEST(PetsScenario, AGachaDrawRevealsThePetThenClosesAndTheNextOneIsFree) {
     CityScenario city;
     ASSERT_NO_FATAL_FAILURE(WinTwo(city));
     city.Teleport(kGachaFront);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Panel"); }, 2));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Screen"); }, 2));
     EXPECT_FALSE(city.IsShown("HUD/WinsCounter")) << "the HUD hides under the machine's screen";
-    EXPECT_EQ(city.TextOf("PetGacha_2/GetFreePetButton"), "Get 2/2 Free Pet");
-    ASSERT_TRUE(city.Click("PetGacha_2/GetPetButton"));
+    EXPECT_EQ(city.TextOf("PetGacha_2/Screen/GetFreePetButton"), "Get 2/2 Free Pet");
+    ASSERT_TRUE(city.Click("PetGacha_2/Screen/GetPetButton"));
     EXPECT_EQ(city.game()->Wins, 0);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Reveal/PetName"); }, 1));
-    const std::string drawn = city.TextOf("PetGacha_2/Reveal/PetName");
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Screen/Reveal/PetName"); }, 1));
+    const std::string drawn = city.TextOf("PetGacha_2/Screen/Reveal/PetName");
     PetController* pet = PlayerPet(city, drawn);
     ASSERT_NE(pet, nullptr) << drawn;
     EXPECT_TRUE(pet->petEquiped);
-    EXPECT_FALSE(city.IsShown("PetGacha_2/GetPetButton"));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2"); }, 8));
+    EXPECT_FALSE(city.IsShown("PetGacha_2/Screen/GetPetButton"));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2/Screen"); }, 8));
     EXPECT_TRUE(city.CanPlay());
 
     // Out and back in: one of the two free pets, for an advertisement.
     city.Teleport(kStart + Vec3(4, 0.05f, -4));
     city.Advance(0.5);
     city.Teleport(kGachaFront);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Panel"); }, 2));
-    ASSERT_TRUE(city.Click("PetGacha_2/GetFreePetButton"));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2"); }, 30));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Screen"); }, 2));
+    ASSERT_TRUE(city.Click("PetGacha_2/Screen/GetFreePetButton"));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return !city.IsShown("PetGacha_2/Screen"); }, 30));
     int owned = 0;
     for (const char* n : {"Cat", "Dog", "Chick"}) owned += PlayerPet(city, n)->petBought ? 1 : 0;
     EXPECT_EQ(owned, 2);
 
     city.Relaunch();
     city.Teleport(kGachaFront);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Panel"); }, 5));
-    EXPECT_EQ(city.TextOf("PetGacha_2/GetFreePetButton"), "Get 1/2 Free Pet");
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("PetGacha_2/Screen"); }, 5));
+    EXPECT_EQ(city.TextOf("PetGacha_2/Screen/GetFreePetButton"), "Get 1/2 Free Pet");
     EXPECT_TRUE(PlayerPet(city, drawn)->petEquiped);
 }
 
