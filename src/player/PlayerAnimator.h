@@ -13,5 +13,6 @@ public:
     void SetRunning(bool) {}
     void SetMovementSpeed(float) {}
     void SetPowerJumping(bool) {}
+    void SetAttack(bool) {}
 };
 }  // namespace sky

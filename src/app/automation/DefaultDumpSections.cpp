@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "bots/BotsDump.h"
 #include "core/GameManager.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
@@ -86,6 +87,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("portals", Whole<PortalsDumpSection>);
     registry.Register("rebirth", Whole<RebirthDumpSection>);
     registry.Register("death", Whole<DeathDumpSection>);
+    registry.Register("bots", Whole<BotsDumpSection>);
 }
 
 }  // namespace sky

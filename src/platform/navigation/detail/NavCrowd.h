@@ -58,6 +58,7 @@ private:
     void Rebuild(int capacity);
     void WarnOffMesh(NavMeshAgent& agent);
     void CheckArrival(NavMeshAgent& agent, int index);
+    void CacheRemaining(NavMeshAgent& agent, const dtCrowdAgent& ag);
     void Sync(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt);
 
     NavMesh& mesh_;
