@@ -1,5 +1,6 @@
 #include "bots/BotBehavior.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -59,16 +60,23 @@ void BotBehavior::ClearLoadingFlag() {
 void BotBehavior::ResetLoadingCheckpointFlag() {
     try {
         ClearLoadingFlag();
-        World* world = World::Current();
-        if (!world) return;
-        for (BotBehavior* bot : world->FindObjectsOfType<BotBehavior>())
-            if (bot->gameObject().activeInHierarchy()) bot->ResetBotState();
+        const std::vector<Ref<BotBehavior>> bots = all_;  // a reset may not add or drop bots, but be safe
+        for (const Ref<BotBehavior>& ref : bots)
+            if (BotBehavior* bot = ref.Get(); bot && bot->gameObject().activeInHierarchy()) bot->ResetBotState();
     } catch (const std::exception& e) {
         Log::Error(std::string("[BotBehavior] Ошибка в ResetLoadingCheckpointFlag - ") + e.what() + "\n");
     }
 }
 
 // ---------------------------------------------------------------- set-up
+
+void BotBehavior::Awake() { all_.push_back(Ref<BotBehavior>(this)); }
+
+void BotBehavior::OnDestroy() {
+    all_.erase(std::remove_if(all_.begin(), all_.end(),
+                              [this](const Ref<BotBehavior>& r) { return !r || r.Get() == this; }),
+               all_.end());
+}
 
 void BotBehavior::Start() {
     botController = GetComponent<BotController>();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -59,8 +60,10 @@ public:
     void PauseAnimation();
     void ResumeAnimation();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void Inspect(PropertyVisitor& v) override;
 
 private:
@@ -82,6 +85,8 @@ private:
     RoutineHandle captureRoutine_;
     // The scene object that dates the shared flag; it goes with the scene.
     static inline Ref<GameObject> flagMarker_;
+    // Every bot alive, so a reset needs no scene search (and works while a scene unloads).
+    static inline std::vector<Ref<BotBehavior>> all_;
     static inline bool flagHasMarker_ = false;
 };
 

@@ -14,29 +14,25 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kIdleSway = 3;       // deg of the arms' breathing
 constexpr float kIdleHeadTurn = 12;  // deg of head turn per idle variation step
 
-Ref<Transform> Joint(GameObject& model, const char* name) {
-    GameObject* g = model.FindChild(name);
-    return g ? Ref<Transform>(&g->transform()) : Ref<Transform>();
-}
+constexpr const char* kJointNames[] = {"LegL", "LegR", "ArmL", "ArmR", "Head"};
 }  // namespace
 
 void BotLimbPoser::Start() {
-    animator_ = GetComponent<Animator>();
+    animator_ = gameObject().GetComponentInChildren<Animator>(true);
     behavior_ = gameObject().GetComponentInParent<BotBehavior>();
-    GameObject& model = gameObject();
-    legL_ = Joint(model, "LegL");
-    legR_ = Joint(model, "LegR");
-    armL_ = Joint(model, "ArmL");
-    armR_ = Joint(model, "ArmR");
-    head_ = Joint(model, "Head");
+    for (auto& list : joints_) list.clear();
+    gameObject().ForEachDescendant([this](GameObject& g) {
+        for (int k = 0; k < kJointCount; ++k)
+            if (g.name == kJointNames[k]) joints_[k].push_back(Ref<Transform>(&g.transform()));
+    });
 }
 
 void BotLimbPoser::Pose(float legL, float legR, float armL, float armR, float headYaw) {
-    if (Transform* t = legL_.Get()) t->SetLocalRotation(math::Euler(legL, 0, 0));
-    if (Transform* t = legR_.Get()) t->SetLocalRotation(math::Euler(legR, 0, 0));
-    if (Transform* t = armL_.Get()) t->SetLocalRotation(math::Euler(armL, 0, 0));
-    if (Transform* t = armR_.Get()) t->SetLocalRotation(math::Euler(armR, 0, 0));
-    if (Transform* t = head_.Get()) t->SetLocalRotation(math::Euler(0, headYaw, 0));
+    const Quat pose[kJointCount] = {math::Euler(legL, 0, 0), math::Euler(legR, 0, 0), math::Euler(armL, 0, 0),
+                                    math::Euler(armR, 0, 0), math::Euler(0, headYaw, 0)};
+    for (int k = 0; k < kJointCount; ++k)
+        for (const Ref<Transform>& joint : joints_[k])
+            if (Transform* t = joint.Get()) t->SetLocalRotation(pose[k]);
 }
 
 void BotLimbPoser::LateUpdate() {

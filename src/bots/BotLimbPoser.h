@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -7,10 +9,12 @@ namespace sky {
 class Animator;
 class BotBehavior;
 
-// Poses a blocky bot model ("LegL", "LegR", "ArmL", "ArmR", "Head" below the object that
-// carries its Animator) from the state machine: legs and arms swing through the run
-// cycle, the idle variations shift the stance, a capture reaches out at the player and
-// a dead bot topples over. All of it in one place, so it can serve the player's model too.
+// Poses a blocky character from its state machine (the Animator below this object):
+// legs and arms swing through the run cycle, the idle variations shift the stance, a
+// capture reaches out at the player and a dead bot topples over. Every joint named
+// "LegL", "LegR", "ArmL", "ArmR" or "Head" below this object moves, so outfit pieces
+// built on joints of their own follow the limbs they dress. All of it in one place, so
+// it can serve the player's model too.
 class BotLimbPoser : public Component {
 public:
     float walkSwing = 25;    // deg at the slowest walk
@@ -26,7 +30,8 @@ private:
 
     Ref<Animator> animator_;
     Ref<BotBehavior> behavior_;
-    Ref<Transform> legL_, legR_, armL_, armR_, head_;
+    enum Joint { kLegL, kLegR, kArmL, kArmR, kHead, kJointCount };
+    std::vector<Ref<Transform>> joints_[kJointCount];
     float fallen_ = 0;  // deg
 };
 

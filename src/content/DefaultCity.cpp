@@ -1,5 +1,6 @@
 #include "content/DefaultCity.h"
 
+#include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
@@ -169,6 +170,7 @@ void BuildDefaultCity(World& world) {
     BuildGameManagers(world, player);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    AddDefaultBots(world);
 }
 
 }  // namespace sky::content

@@ -67,6 +67,8 @@ void AddAnimationParameters(Animator& a) {
     a.AddTransition("InAir", "Run").WhenTrue("isGrounded").WhenTrue("isRunning").WithDuration(0.1f);
 }
 
+}  // namespace
+
 // A boxy 1.8 m figure whose root stands at the feet, facing +Z.
 GameObject* BuildBlockyModel(World& world, GameObject* parent) {
     GameObject* model = world.CreateObject("Blocky", parent);
@@ -84,6 +86,8 @@ GameObject* BuildBlockyModel(World& world, GameObject* parent) {
             ->castShadows = false;
     return model;
 }
+
+namespace {
 
 GameObject* BuildJumpTrail(World& world, GameObject* player) {
     GameObject* trail = Child(world, "JumpTrail", player, {0, 0.2f, 0});

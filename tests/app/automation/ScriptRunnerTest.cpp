@@ -90,7 +90,7 @@ TEST_F(ScriptRunnerTest, DumpHasBaseFieldsThenSectionsInRegistrationOrder) {
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"dump", "frame", "time", "unscaledTime", "timeScale", "player", "game",
-                                              "camera", "hud", "save", "analytics", "ads", "portals", "rebirth", "death",
+                                              "camera", "hud", "save", "analytics", "ads", "portals", "rebirth", "death", "bots",
                                               "zeta", "alpha", "broken"}));
     EXPECT_EQ(d["zeta"]["n"], 2);
     EXPECT_EQ(d["alpha"], "second");
