@@ -140,8 +140,11 @@ void BotBehavior::Update() {
             break;
         }
         case BotState::Patrolling: {
+            // An agent brakes at its stopping distance and never gets within 0.5 m of a
+            // patrol point beyond it: that close counts as arrived too.
             const NavMeshAgent* agent = navAgent.Get();
-            if (!isWaiting && agent && (!agent->hasPath() || agent->remainingDistance() < kArrivedDistance))
+            const float arrived = agent ? std::max(kArrivedDistance, agent->stoppingDistance) : kArrivedDistance;
+            if (!isWaiting && agent && (!agent->hasPath() || agent->remainingDistance() < arrived))
                 waitRoutine_ = StartRoutine(WaitAndPatrol());
             break;
         }
@@ -195,6 +198,7 @@ void BotBehavior::CapturePlayer() {
     if (NavMeshAgent* agent = navAgent.Get()) {
         agent->SetIsStopped(true);
         agent->ResetPath();
+        agent->SetVelocity(Vec3(0));
         agent->updateRotation = false;
     }
     GameObject* player = playerObject.Get();

@@ -57,6 +57,10 @@ public:
     static void ResetLoadingCheckpointFlag();
 
     void ResetBotState();
+    // A random mesh point within radius of center; center itself when none is found.
+    Vec3 RandomNavMeshPoint(const Vec3& center, float radius);
+    // The bot's one detection check, kept across resets.
+    RoutineHandle detectionRoutine() const { return detectionRoutine_; }
     void PauseAnimation();
     void ResumeAnimation();
 
@@ -73,7 +77,6 @@ private:
     void CapturePlayer();
     void PlaceCaptureCamera();
     void StartDetection();
-    Vec3 RandomNavMeshPoint(const Vec3& center, float radius);
     Routine DetectPlayer();
     Routine WaitAndPatrol();
     Routine FinishCapture();

@@ -48,6 +48,8 @@ public:
     NavMeshPathStatus pathStatus() const { return hasPath_ ? pathStatus_ : NavMeshPathStatus::PathInvalid; }
     const Vec3& destination() const { return destination_; }  // on the mesh
     Vec3 velocity() const;
+    // Overrides the velocity at once (zero halts the agent where it stands, no braking).
+    void SetVelocity(const Vec3& velocity);
     Vec3 desiredVelocity() const;
     bool isOnNavMesh() const;
 

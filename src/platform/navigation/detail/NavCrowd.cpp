@@ -329,6 +329,14 @@ Vec3 NavCrowd::Velocity(const NavMeshAgent& a) const {
     return a.crowdIndex_ >= 0 && crowd_ ? ToVec3(crowd_->getAgent(a.crowdIndex_)->vel) : Vec3(0);
 }
 
+void NavCrowd::SetVelocity(NavMeshAgent& a, const Vec3& v) {
+    if (a.crowdIndex_ < 0 || !crowd_) return;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    dtVcopy(ag->vel, &v.x);
+    dtVcopy(ag->nvel, &v.x);
+    dtVcopy(ag->dvel, &v.x);
+}
+
 Vec3 NavCrowd::DesiredVelocity(const NavMeshAgent& a) const {
     return a.crowdIndex_ >= 0 && crowd_ ? ToVec3(crowd_->getAgent(a.crowdIndex_)->dvel) : Vec3(0);
 }

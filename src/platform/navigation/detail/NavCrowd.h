@@ -39,6 +39,7 @@ public:
     void ApplyParams(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
     Vec3 Velocity(const NavMeshAgent& agent) const;
+    void SetVelocity(NavMeshAgent& agent, const Vec3& velocity);
     Vec3 DesiredVelocity(const NavMeshAgent& agent) const;
     bool IsOnMesh(const NavMeshAgent& agent) const;
 
