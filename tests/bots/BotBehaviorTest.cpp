@@ -3,7 +3,13 @@
 #include "bots/BotBehavior.h"
 #include "bots/BotController.h"
 #include "bots/BotsDump.h"
+#include "bots/BotAnimator.h"
+#include "bots/BotHealth.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/TextLabel3D.h"
+#include "progression/WinController.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/Camera.h"
 #include "player/CameraController.h"
@@ -190,6 +196,79 @@ TEST_F(BotBehaviorCity, TheDumpListsEveryBotWithItsState) {
     EXPECT_EQ(b["health"], 100.0);
     EXPECT_EQ(b["wins"], 0);
     EXPECT_EQ(b["position"].size(), 3u);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class BotControllerCity : public BotCity {};
+
+TEST_F(BotControllerCity, ABotOfTheCityWalksOnTheMeshWithItsNameAndAnimation) {
+    PutPlayer(Street(-80));
+    BotBehavior* bot = AddBot(Street(kStreetZ));
+    BotController* c = bot->GetComponent<BotController>();
+    EXPECT_FALSE(c->randomName.empty());
+    EXPECT_LE(c->randomName.size(), 16u);
+    EXPECT_EQ(c->botNameText->text, c->randomName);
+    EXPECT_TRUE(c->IsAlive());
+    Animator* machine = c->botAnimator->animator.Get();
+    ASSERT_NE(machine, nullptr);
+    bool ran = false, moving = false;
+    for (int i = 0; i < 60 * 6; ++i) {
+        tw().Step();
+        ran |= machine->GetBool("isRunning");
+        moving |= machine->GetBool("isMoving");
+        ASSERT_TRUE(c->capsuleController->isGrounded()) << "the mesh carries it";
+        ASSERT_TRUE(machine->GetBool("isGrounded"));
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(moving);
+}
+
+TEST_F(BotControllerCity, AClashedBotTakesNoDestinationAndAStopGoesIdle) {
+    PutPlayer(Street(-80));
+    BotBehavior* bot = AddBot(Street(kStreetZ));
+    BotController* c = bot->GetComponent<BotController>();
+    bot->SetEnabled(false);
+    c->StopMovement();
+    EXPECT_FALSE(c->navAgent->hasPath());
+    EXPECT_TRUE(c->botAnimator->isIdle);
+    c->SetClashed(true);
+    c->SetDestination(Street(kStreetZ + 10));
+    EXPECT_FALSE(c->navAgent->hasPath());
+    c->SetClashed(false);
+    c->SetDestination(Street(kStreetZ + 10));
+    EXPECT_TRUE(c->navAgent->hasPath());
+    EXPECT_FALSE(c->navAgent->isStopped()) << "a new destination releases the stop";
+}
+
+TEST_F(BotControllerCity, ABotInARooftopWinZoneGainsItsWins) {
+    WinController* zone = w().FindObjectOfType<WinController>();
+    ASSERT_NE(zone, nullptr);
+    tw().Advance(1.0);
+    BotBehavior* bot = AddBot(Street(kStreetZ));
+    BotController* c = bot->GetComponent<BotController>();
+    bot->SetEnabled(false);
+    c->navAgent->SetEnabled(false);  // lifted up there by hand, off the street mesh
+    bot->transform().SetPosition(zone->transform().position());
+    tw().Step(3);
+    EXPECT_EQ(c->botWins, zone->winValue);
+}
+
+TEST_F(BotControllerCity, ADeadBotStopsAndIsGoneTwoSecondsLater) {
+    PutPlayer(Street(-80));
+    BotBehavior* bot = AddBot(Street(kStreetZ));
+    BotController* c = bot->GetComponent<BotController>();
+    Ref<GameObject> ref(&bot->gameObject());
+    EXPECT_TRUE(c->botHealth->TakeDamage(1000));
+    EXPECT_FALSE(c->IsAlive());
+    EXPECT_FALSE(c->navAgent->enabled());
+    EXPECT_FALSE(c->capsuleController->enabled());
+    tw().Advance(2.1);
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace
