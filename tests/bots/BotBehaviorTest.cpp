@@ -82,18 +82,19 @@ INSTANTIATE_TEST_SUITE_P(Distances, BotRanges,
 TEST_F(BotBehaviorCity, AChasingBotCapturesAtTheCaptureDistanceAndHandsThePlayerToTheDeathFlowOnce) {
     TouchSaveCube();
     PutPlayer(Street(kStreetZ + 10));
+    GameDeathController* death = GameDeathController::Instance();
+    ASSERT_NE(death, nullptr);
+    const uint64_t before = death->deathCount();  // leaving the start area may have counted one
     BotBehavior* bot = AddBot(Street(kStreetZ));
     ASSERT_TRUE(AdvanceUntil([&] { return bot->currentState == BotState::Capturing; }, 6.0));
     EXPECT_LE(Distance(bot, PlayerAt()), bot->captureDistance + 0.05f);
     EXPECT_FALSE(ControlsOn()) << "the player freezes";
     ASSERT_NE(CameraController::Instance(), nullptr);
     EXPECT_TRUE(CameraController::Instance()->IsInSpecialMode()) << "the camera faces the bot";
-    GameDeathController* death = GameDeathController::Instance();
-    ASSERT_NE(death, nullptr);
-    EXPECT_EQ(death->deathCount(), 0u) << "the capture view comes first";
+    EXPECT_EQ(death->deathCount(), before) << "the capture view comes first";
 
     tw().Advance(bot->captureDisplayTime + 0.1);
-    EXPECT_EQ(death->deathCount(), 1u);
+    EXPECT_EQ(death->deathCount(), before + 1);
     EXPECT_TRUE(death->isProcessingDeath);
     EXPECT_TRUE(BotBehavior::IsLoadingCheckpoint());
     EXPECT_FALSE(ControlsOn()) << "no controls behind the death overlay";
@@ -101,7 +102,7 @@ TEST_F(BotBehaviorCity, AChasingBotCapturesAtTheCaptureDistanceAndHandsThePlayer
 
     // The player stands where they were caught: the bot is back in reach, but the flag holds it.
     tw().Advance(3.0);
-    EXPECT_EQ(death->deathCount(), 1u);
+    EXPECT_EQ(death->deathCount(), before + 1);
     EXPECT_NE(bot->currentState, BotState::Capturing);
 
     death->OnNoButtonClick();
@@ -114,13 +115,14 @@ TEST_F(BotBehaviorCity, AChasingBotCapturesAtTheCaptureDistanceAndHandsThePlayer
 TEST_F(BotBehaviorCity, TwoBotsCatchingTogetherLeadToOneDeath) {
     TouchSaveCube();
     PutPlayer(Street(kStreetZ + 8));
+    GameDeathController* death = GameDeathController::Instance();
+    const uint64_t before = death->deathCount();
     BotBehavior* a = AddBot(Street(kStreetZ));
     BotBehavior* b = AddBot(Street(kStreetZ + 16));
     ASSERT_TRUE(AdvanceUntil([&] { return a->currentState == BotState::Capturing && b->currentState == BotState::Capturing; }, 6.0))
         << "both show their capture view";
-    GameDeathController* death = GameDeathController::Instance();
     tw().Advance(a->captureDisplayTime + 1.0);
-    EXPECT_EQ(death->deathCount(), 1u);
+    EXPECT_EQ(death->deathCount(), before + 1);
     EXPECT_EQ(tw().log().Count("[GameDeathController] Процесс обработки смерти уже активен, пропускаем"), 0)
         << "the second capture saw the flag and handed nothing over";
     EXPECT_FALSE(ControlsOn()) << "the second capture's end leaves the controls to the death flow";
@@ -128,7 +130,7 @@ TEST_F(BotBehaviorCity, TwoBotsCatchingTogetherLeadToOneDeath) {
     EXPECT_NE(a->currentState, BotState::Capturing);
     EXPECT_NE(b->currentState, BotState::Capturing);
     tw().Advance(3.0);
-    EXPECT_EQ(death->deathCount(), 1u);
+    EXPECT_EQ(death->deathCount(), before + 1);
 }
 
 TEST_F(BotBehaviorCity, ACaptureWithoutACheckpointClearsTheFlagAndGivesTheControlsBack) {
