@@ -16,6 +16,8 @@
 #include "app/render/Renderer.h"
 #include "content/DefaultCity.h"
 #include "platform/EngineSystems.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/ads/SimulatedAdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -77,10 +79,11 @@ bool App::OpenDisplay() {
 void App::BuildWorld() {
     world_ = std::make_unique<World>(options_.seed);
     EngineOptions eo;
-    eo.dataDir = options_.dataDir;
+    eo.dataDir = options_.dataDir.value_or("");
     eo.headless = options_.headless;
     eo.mobile = options_.mobile;
     InstallEngineSystems(*world_, eo);
+    InstallSimulatedAds();
     if (!options_.headless) OpenSound();
     UpdateScreenSize();
     if (window_) {
@@ -95,6 +98,12 @@ void App::BuildWorld() {
     SecondaryAnalyticsActivator::ActivateBeforeSceneLoad(*world_);
     world_->LoadScene(content::BuildDefaultCity, "City");
     RegisterDefaultDumpSections(dumps_);
+}
+
+void App::InstallSimulatedAds() {
+    SimulatedAdsMode mode = SimulatedAdsMode::Fill;
+    ParseSimulatedAdsMode(options_.ads, mode);  // Validate has refused every other word
+    if (auto* ads = world_->GetSystem<AdsSystem>()) ads->InstallSdk<SimulatedAdsSdk>(mode);
 }
 
 void App::OpenSound() {
@@ -235,6 +244,10 @@ int App::RunBenchmark() {
 int App::Run() {
     std::string error;
     if (!options_.Validate(error)) {
+        std::fprintf(stderr, "skyhop: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options_.PrepareDataDir(error)) {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
         return 2;
     }

@@ -1,24 +1,77 @@
 #include "app/AppOptions.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ads/SimulatedAdsSdk.h"
 
 namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool InSeconds(double s, bool zeroAllowed) {
+    return std::isfinite(s) && (zeroAllowed ? s >= 0 : s > 0) && s <= kMaxSeconds;
+}
+
+// Why path cannot be read as a script, or empty when it can.
+std::string ScriptProblem(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return "no such file";
+    if (fs::is_directory(st)) return "it is a directory";
+    if (!fs::is_regular_file(st)) return "not a regular file";
+    std::ifstream in(path);
+    if (!in) return "permission denied";
+    return {};
+}
+
+}  // namespace
 
 bool AppOptions::Validate(std::string& error) const {
-    if (frames && *frames <= 0) error = "--frames must be at least 1";
-    else if (seconds && !(*seconds > 0 && std::isfinite(*seconds))) error = "--seconds must be above 0";
-    else if (fixedDt && !(*fixedDt > 0 && *fixedDt <= 1)) error = "--fixed-dt must be above 0 and at most 1 second";
+    const std::string maxFrames = std::to_string(kMaxFrames);
+    const std::string maxSeconds = std::to_string(static_cast<int>(kMaxSeconds));
+    SimulatedAdsMode mode;
+    if (frames && (*frames <= 0 || *frames > kMaxFrames)) error = "--frames must be 1 to " + maxFrames;
+    else if (seconds && !InSeconds(*seconds, false)) error = "--seconds must be above 0 and at most " + maxSeconds;
+    else if (fixedDt && !(*fixedDt >= kMinFixedDt && *fixedDt <= 1))
+        error = "--fixed-dt must be from 0.001 to 1 second";
     else if (width < 64 || width > 8192 || height < 64 || height > 8192)
         error = "--width and --height must be between 64 and 8192";
     else if (screenshotAt && screenshotPath.empty()) error = "--at needs --screenshot";
-    else if (screenshotAt && !(*screenshotAt >= 0 && std::isfinite(*screenshotAt))) error = "--at must be 0 or more";
+    else if (screenshotAt && !InSeconds(*screenshotAt, true)) error = "--at must be 0 to " + maxSeconds;
     else if (!screenshotPath.empty() && headless)
         error = "--screenshot draws a frame, which --headless never does (use SDL_VIDEODRIVER=offscreen "
                 "to draw without a display)";
-    else if (benchmarkFrames && *benchmarkFrames <= 0) error = "--benchmark-frames must be at least 1";
+    else if (benchmarkFrames && (*benchmarkFrames <= 0 || *benchmarkFrames > kMaxFrames))
+        error = "--benchmark-frames must be 1 to " + maxFrames;
     else if (benchmarkFrames && !scriptPath.empty()) error = "--benchmark-frames and --script do not mix";
+    else if (!ParseSimulatedAdsMode(ads, mode)) error = "--ads must be fill, nofill or fail (not \"" + ads + "\")";
+    else if (dataDir && dataDir->empty()) error = "--data-dir needs a directory name";
+    else if (!scriptPath.empty() && !ScriptProblem(scriptPath).empty())
+        error = "cannot read script " + scriptPath + ": " + ScriptProblem(scriptPath);
     else return true;
     return false;
+}
+
+bool AppOptions::PrepareDataDir(std::string& error) const {
+    if (!dataDir) return true;
+    if (dataDir->empty()) {
+        error = "--data-dir needs a directory name";
+        return false;
+    }
+    std::error_code ec;
+    if (fs::exists(*dataDir, ec)) {
+        if (fs::is_directory(*dataDir, ec)) return true;
+        error = "--data-dir " + *dataDir + " is not a directory";
+        return false;
+    }
+    if (!fs::create_directories(*dataDir, ec) && !fs::is_directory(*dataDir)) {
+        error = "--data-dir " + *dataDir + " cannot be created: " + (ec ? ec.message() : "unknown error");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sky

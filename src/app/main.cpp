@@ -17,11 +17,12 @@ public:
         cli.set_help_flag("-h,--help", "Print this help and exit");
         int64_t frames = 0, benchmark = 0;
         double seconds = 0, fixedDt = 0, at = 0;
+        std::string dataDir;
         cli.add_flag("--headless", o.headless, "Run without a window; the frames are the same, nothing is drawn");
         auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
         auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game time");
         auto* dtOpt = cli.add_option("--fixed-dt", fixedDt, "Seconds per frame (default 1/60 without a display)");
-        cli.add_option("--data-dir", o.dataDir, "Directory for saves and settings");
+        auto* dataDirOpt = cli.add_option("--data-dir", dataDir, "Directory for saves and settings (made when missing)");
         cli.add_option("--seed", o.seed, "Seed of the world's randomness");
         cli.add_flag("--mobile", o.mobile, "Behave as on a phone (touch controls)");
         cli.add_option("--width", o.width, "Window width in pixels (default 1280)");
@@ -29,6 +30,7 @@ public:
         cli.add_option("--screenshot", o.screenshotPath, "Save a frame as PNG (the last one, or the one at --at)");
         auto* atOpt = cli.add_option("--at", at, "Game time in seconds of the --screenshot frame");
         cli.add_option("--script", o.scriptPath, "Run an automation script (JSON lines), then exit");
+        cli.add_option("--ads", o.ads, "Simulated ad network: fill (default), nofill (no load fills) or fail (no show displays)");
         auto* benchOpt =
             cli.add_option("--benchmark-frames", benchmark, "Time N frames, print the frame rate and exit");
         try {
@@ -44,6 +46,7 @@ public:
         if (*dtOpt) o.fixedDt = fixedDt;
         if (*atOpt) o.screenshotAt = at;
         if (*benchOpt) o.benchmarkFrames = benchmark;
+        if (*dataDirOpt) o.dataDir = dataDir;
         return -1;
     }
 };

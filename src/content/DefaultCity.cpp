@@ -1,5 +1,6 @@
 #include "content/DefaultCity.h"
 
+#include "content/AdScreenBuilder.h"
 #include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
@@ -170,6 +171,7 @@ void BuildDefaultCity(World& world) {
     BuildGameManagers(world, player);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    BuildAdScreen(world);
     AddDefaultBots(world);
 }
 

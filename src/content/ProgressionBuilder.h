@@ -75,8 +75,8 @@ WinController1* AddInstantWinZone(World& world, const Vec3& position, int wins, 
 // one opens the panel.
 RebirthController* AddRebirthStation(World& world, const Vec3& position);
 // A gate at position facing destination, closed by a translucent plane with a solid
-// collider, a walkway on to the destination, the portal's goal panel with its progress
-// bar on screen, and the free-opening offer in front of the gate.
+// collider, a walkway on to the destination, the portal's goal sign with its progress
+// bar above the gate, and the free-opening offer in front of the gate.
 PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destination,
                             const std::string& portalName = "District 2", int portalNumber = 2);
 
@@ -98,8 +98,9 @@ Button* UiButton(World& world, const std::string& name, GameObject* parent, Vec2
 Ref<Text> UndrawnLabel(World& world, const std::string& name, GameObject* parent);
 // The flying "+N" of a win, a BonusAnimationUI.
 Template WinAnimationTemplate(int wins);
-// The portal's goal panel on screen (name, status, progress bar with its trophy),
-// wired into the portal; a canvas of its own under the portal's object.
+// The portal's goal sign in the world above its gate (name, status, progress bar with
+// its trophy), wired into the portal: a world-space canvas of its own under the
+// portal's object, turned to the camera (PortalSignBuilder.cpp).
 void AddPortalGoalPanel(World& world, PortalController& portal);
 
 }  // namespace sky::content

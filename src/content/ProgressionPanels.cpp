@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bonuses/BonusAnimationUI.h"
+#include "hud/LiveJumpHeightText.h"
 #include "content/ProgressionBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -10,11 +11,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progression/GameWinController.h"
-#include "progression/PortalController.h"
-#include "progression/PortalProgressBarController.h"
 #include "progression/RebirthController.h"
 
 namespace sky::content {
@@ -120,7 +118,9 @@ KeepHeightOfferParts EnsureKeepHeightOffer(World& world) {
         World::ConstructionScope scope(world);
         parts.root = Dialog(world, "KeepHeightOffer", hud, {860, 640}, "Keep your jump height?");
         UiLabel(world, "Caption", parts.root, kCentre, {0, 110}, {780, 60}, 36, "Watch an ad to keep climbing from");
-        UiLabel(world, "Height", parts.root, kCentre, {0, 20}, {780, 110}, 84, "")->bold = true;
+        Text* height = UiLabel(world, "Height", parts.root, kCentre, {0, 20}, {780, 110}, 84, "");
+        height->bold = true;
+        height->gameObject().AddComponent<LiveJumpHeightText>();
         UiButton(world, "YesButton", parts.root, {0.5f, 0}, {-190, 110}, {340, 130}, "Yes (AD)", kYes);
         UiButton(world, "NoButton", parts.root, {0.5f, 0}, {190, 110}, {340, 130}, "No", kNo);
     }
@@ -210,41 +210,6 @@ GameWinController* AddLocationCompleteScreen(World& world) {
     controller->selectLevelButton = select;
     controller->continueButton = go;
     return controller;
-}
-
-// ---------------------------------------------------------------- portal goal panel
-
-void AddPortalGoalPanel(World& world, PortalController& portal) {
-    World::ConstructionScope scope(world);
-    Canvas* canvas = RootCanvas(world, "Sign", 5, &portal.gameObject());
-    GameObject* root = &canvas->gameObject();
-    GameObject* box = &UiPanel(world, "Panel", root, kTop, {0, -330}, {620, 190}, Color(0, 0, 0, 0.55f))->gameObject();
-    Text* name = UiLabel(world, "Name", box, kTop, {0, -30}, {600, 50}, 36, portal.portalName);
-    name->bold = true;
-    Text* status = UiLabel(world, "Status", box, kTop, {0, -78}, {600, 44}, 32,
-                           std::to_string(portal.Price()) + " wins need");
-    GameObject* bar = UiElement(world, "Progress", box, {0.5f, 0}, kCentre, {0, 40}, {520, 36});
-    auto* slider = bar->AddComponent<Slider>();
-    slider->interactable = false;
-    Image* fill = UiPanel(world, "Fill", bar, {0, 0.5f}, Vec2(0), {520, 36}, Color(1, 0.8f, 0.2f, 1));
-    fill->type = ImageType::Filled;
-    fill->fillMethod = FillMethod::Horizontal;
-    fill->gameObject().GetComponent<RectTransform>()->Stretch();
-    Image* trophy = UiPanel(world, "Trophy", bar, {0, 0.5f}, Vec2(0), {48, 48}, Color(1, 0.9f, 0.3f, 1));
-    Text* count = UiLabel(world, "Count", bar, kCentre, Vec2(0), {520, 36}, 28, "");
-    Text* caption = UiLabel(world, "Caption", box, {1, 0}, {-60, 40}, {100, 36}, 24, "wins");
-    auto* progress = root->AddComponent<PortalProgressBarController>();
-    progress->progressSlider = slider;
-    progress->percentageText = count;
-    progress->progressBar = fill;
-    progress->progressText = caption;
-    progress->portalController = &portal;
-    progress->trophyIcon = trophy;
-    progress->fillAreaRectTransform = fill->gameObject().GetComponent<RectTransform>();
-    progress->trophyRectTransform = trophy->gameObject().GetComponent<RectTransform>();
-    portal.portalCanvas = canvas;
-    portal.portalNameText = name;
-    portal.portalStatusText = status;
 }
 
 }  // namespace sky::content

@@ -213,8 +213,10 @@ void GameManager::UpdateJumpSettingsTexts(int maxJumpCount, float maxJumpHeight)
 }
 
 void GameManager::ResetMaxJumpHeight() {
-    UpdateMaxJumpHeight(100);
+    // The count runs from the height shown before the reset, so it starts first; the
+    // new value then leaves the label to it.
     if (auto* ui = UIManager::Instance()) ui->AnimateResetMaxJumpHeight(100, ui->resetHeightDuration);
+    UpdateMaxJumpHeight(100);
 }
 
 void GameManager::StartJumpSession() {

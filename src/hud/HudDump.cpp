@@ -1,5 +1,7 @@
 #include "hud/HudDump.h"
 
+#include "platform/ui/Canvas.h"
+
 #include "hud/PlayerUIManager.h"
 #include "hud/UIManager.h"
 #include "platform/core/GameObject.h"
@@ -30,7 +32,9 @@ nlohmann::ordered_json HudDumpSection(World&) {
     Json s = Json::object();
     if (ui) {
         GameObject* game = ui->GameCanvas.Get();
-        s["visible"] = game && game->activeInHierarchy();
+        // A full-screen advertisement hides the HUD by switching its canvas off.
+        auto* canvas = game ? game->GetComponent<Canvas>() : nullptr;
+        s["visible"] = game && game->activeInHierarchy() && (!canvas || canvas->enabled());
         s["settingsOpen"] = ui->isSettingsOpen();
         s["wins"] = LabelText(ui->WinsText);
         s["jumps"] = LabelText(ui->JumpsText);

@@ -93,7 +93,17 @@ void UIManager::UpdateWins(int wins) { SetText(WinsText, text::Integer(wins)); }
 
 void UIManager::UpdateMaxJumpCount(int maxJumpCount) { SetText(JumpsText, text::Integer(maxJumpCount)); }
 
-void UIManager::UpdateMaxJumpHeight(float maxJumpHeight) { SetText(HeightText, HeightLabel(maxJumpHeight)); }
+void UIManager::UpdateMaxJumpHeight(float maxJumpHeight) {
+    Text* label = HeightText.Get();
+    if (!label) return;
+    if (Tween::IsTweening(label)) {
+        // A reset count owns the label until it ends on its target; any other value
+        // (a growth tick, a bonus) is newer and shows at once.
+        if (maxJumpHeight == resetCountTarget_) return;
+        Tween::Kill(label);
+    }
+    label->text = HeightLabel(maxJumpHeight);
+}
 
 void UIManager::UpdateJumpSettingsTexts(int maxJumpCount, float maxJumpHeight) {
     UpdateMaxJumpCount(maxJumpCount);
@@ -256,6 +266,7 @@ void UIManager::AnimateResetMaxJumpHeight(float targetHeight, float duration) {
     }
 
     Ref<Text> ref(label);
+    resetCountTarget_ = targetHeight;
     Tween::Value(
         shown * 100.0f, targetHeight, duration,
         [ref](float v) {

@@ -99,6 +99,7 @@ private:
     void ShowBanner(bool visible);
 
     int jumpsLeftMax_ = 0;  // the maximum the jumps-left display falls back to
+    float resetCountTarget_ = 0;  // height units the running reset count ends on
 };
 
 }  // namespace sky

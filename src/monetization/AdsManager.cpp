@@ -411,6 +411,7 @@ void AdsManager::OnRewardReceived(const AdInfo& info) {
     it->adCallbackProcessed = true;
     Action action = std::move(it->onComplete);  // the controls stay off until it closes
     if (action) action();
+    HoldControlsOff();
 }
 
 void AdsManager::OnRevenuePaid(const AdInfo& info, const char* formatWord) {
@@ -454,6 +455,14 @@ void AdsManager::DisableGameControls() {
     areGameControlsSuspended = true;
     if (auto* audio = AudioManager::Instance()) audio->PauseAllAudio();
     if (auto* input = PlayerInputManager::Instance()) input->DisablePlayerControls();
+}
+
+void AdsManager::LateUpdate() { HoldControlsOff(); }
+
+void AdsManager::HoldControlsOff() {
+    if (!areGameControlsSuspended) return;
+    PlayerInputManager* input = PlayerInputManager::Instance();
+    if (input && input->controlsEnabled) input->DisablePlayerControls();
 }
 
 void AdsManager::EnableGameControls() {

@@ -103,6 +103,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // While an advertisement covers the game, whatever else gave the player the
+    // controls back (a reward action, a safety respawn) is undone before input is read.
+    void LateUpdate() override;
     void OnDestroy() override;
     void Inspect(PropertyVisitor& v) override;
 
@@ -117,6 +120,7 @@ private:
     bool IsFullScreenReady(AdFormat format);
     AdsCallResult ShowFullScreen(AdFormat format);
     void RestoreControlsWhenIdle();
+    void HoldControlsOff();
     Routine AutoHideErrorOverlay();
 
     AdsSdk* Sdk() const;

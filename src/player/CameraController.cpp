@@ -1,11 +1,13 @@
 #include "player/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "player/PlayerInputManager.h"
 
@@ -82,7 +84,7 @@ void CameraController::OrbitFollow(const Vec3& targetPosition, float dt) {
     p.x += (desiredPosition.x - p.x) * k;
     p.z += (desiredPosition.z - p.z) * k;
     p.y = desiredPosition.y;
-    self.SetPosition(p);
+    self.SetPosition(KeepOnTargetSide(targetPosition, p));
     // LookAt keeps the rotation when the camera sits on the target (zero distance).
     self.LookAt(targetPosition);
 }
@@ -97,12 +99,12 @@ void CameraController::SpecialModeFollow(const Vec3& targetPosition, float dt, f
         p.x += (desiredPosition.x - p.x) * k;
         p.z += (desiredPosition.z - p.z) * k;
         p.y += (desiredPosition.y - p.y) * Clamp01(unscaledDt * positionLerpSpeed);
-        self.SetPosition(p);
+        self.SetPosition(KeepOnTargetSide(targetPosition, p));
         const Vec2 gap(desiredPosition.x - p.x, desiredPosition.z - p.z);
         if (!isZoomingOut && glm::length(gap) < kZoomReturnedDistance) isTemporaryZoomActive = false;
     } else {
         p += (desiredPosition - p) * Clamp01(positionLerpSpeed * dt);
-        self.SetPosition(p);
+        self.SetPosition(KeepOnTargetSide(targetPosition, p));
     }
     const Quat aimRotation = math::Euler(specialModePitch, specialModeYaw, specialModeRoll);
     self.SetRotation(glm::slerp(self.rotation(), aimRotation, Clamp01(rotationLerpSpeed * dt)));
@@ -112,14 +114,51 @@ Vec3 CameraController::AimAvoidingObstacles(const Vec3& targetPosition, const Ve
     Vec3 aim = targetPosition + aimOffset;
     const float offsetLength = glm::length(aimOffset);
     if (offsetLength < kTinyLength || !(length > 0)) return aim;  // no direction to cast along
-    PhysicsSystem* physics = world().GetSystem<PhysicsSystem>();
-    if (!physics) return aim;
     const Vec3 direction = aimOffset / offsetLength;
+    const float clear = ClearDistance(targetPosition, direction, length);
+    if (clear >= length) return aim;
+    aim = targetPosition + direction * clear;
+    // Too close to the target: the camera would sit inside the player. It rises over
+    // the target by what the wall took, as far as a ceiling lets it.
+    const float clearance = std::max(0.0f, minTargetClearance);
+    if (clear < clearance) {
+        const Vec3 up(0, 1, 0);
+        float rise = clearance - clear;
+        // Over the player's own capsule too, when the target rides on one.
+        if (Transform* t = target.Get())
+            if (auto* body = t->gameObject().GetComponentInParent<CharacterController>(); body && body->enabled())
+                rise = std::max(rise, body->bounds().max().y + std::max(0.0f, obstacleOffset) - aim.y);
+        rise = std::min(rise, ClearDistance(aim, up, rise));
+        aim += up * rise;
+    }
+    return aim;
+}
+
+float CameraController::ClearDistance(const Vec3& from, const Vec3& direction, float length) const {
+    PhysicsSystem* physics = world().GetSystem<PhysicsSystem>();
+    if (!physics) return length;
     RaycastHit hit;
     // Trigger volumes (zones, pickups) are not walls.
-    if (physics->Raycast(targetPosition, direction, hit, length, obstacleLayers, QueryTriggerInteraction::Ignore))
-        aim = hit.point - direction * obstacleOffset;
-    return aim;
+    if (!physics->Raycast(from, direction, hit, length, obstacleLayers, QueryTriggerInteraction::Ignore)) return length;
+    // The margin is kept square to the surface: along a ray that meets it at a slant
+    // the camera stops further back. Facing straight on, that is the margin itself.
+    const float facing = glm::dot(-direction, hit.normal);
+    const float margin = std::max(0.0f, obstacleOffset);
+    const float back = facing > kTinyLength ? margin / facing : hit.distance;
+    return std::clamp(hit.distance - back, 0.0f, length);
+}
+
+Vec3 CameraController::KeepOnTargetSide(const Vec3& targetPosition, const Vec3& p) const {
+    const Vec3 toCamera = p - targetPosition;
+    const float distance = glm::length(toCamera);
+    if (distance < kTinyLength) return p;
+    PhysicsSystem* physics = world().GetSystem<PhysicsSystem>();
+    if (!physics) return p;
+    RaycastHit hit;
+    if (physics->Raycast(targetPosition, toCamera / distance, hit, distance, obstacleLayers,
+                         QueryTriggerInteraction::Ignore))
+        return desiredPosition;
+    return p;
 }
 
 // ---- orbit

@@ -19,7 +19,12 @@ public:
     float rotationLerpSpeed = 30;
     float zoomLerpSpeed = 10;
     uint32_t obstacleLayers = 0;
+    // World units the camera keeps from a blocking surface, measured square to the
+    // surface, so a ray grazing the pavement stops as far above it as a wall in front.
     float obstacleOffset = 0.5f;
+    // World units: the nearest a wall may push the camera to the target. With less room
+    // along the ray the camera rises above the target instead of entering the player.
+    float minTargetClearance = 1.0f;
     float minDistance = 1;
     float maxDistance = 15;
     float minPitch = -80;
@@ -98,6 +103,11 @@ private:
     void SpecialModeFollow(const Vec3& targetPosition, float dt, float unscaledDt);
     // Target + offset, pulled in front of the first obstacle along the offset.
     Vec3 AimAvoidingObstacles(const Vec3& targetPosition, const Vec3& aimOffset, float length) const;
+    // How far along the unit direction the camera may go from the target, at most length.
+    float ClearDistance(const Vec3& from, const Vec3& direction, float length) const;
+    // A camera that trails its aim must not trail through a wall: the aim when something
+    // stands between the target and p, else p.
+    Vec3 KeepOnTargetSide(const Vec3& targetPosition, const Vec3& p) const;
     void SaveSpecialModePose(bool normaliseAngles);
     Routine TransitionRoutine(float duration, Vec3 additionalOffset);
     Routine ResetRoutine();

@@ -181,6 +181,9 @@ void PlayerController::Jump() {
 
     PlayerAnimator* anim = playerAnimator.Get();
     float height = kFirstJumpHeight;
+    // A jump off the ground opens a full series. The game state refills its count on a
+    // landing, which a player who starts on the ground never makes.
+    const int jumpsBefore = jumpCount == 0 && isGrounded ? gm->MaxJumpCount : gm->JumpsLeft;
     if (jumpCount == 0) {
         if (anim) anim->SetPowerJumping(false);
     } else {
@@ -199,7 +202,7 @@ void PlayerController::Jump() {
     if (PlayerAudio* audio = playerAudio.Get()) audio->PlayJumpSound();
     if (anim) anim->SetInAir(true);
 
-    const int jumpsLeft = std::max(0, gm->JumpsLeft - 1);
+    const int jumpsLeft = std::max(0, jumpsBefore - 1);
     gm->UpdateJumpsLeft(jumpsLeft);
     if (UIManager* ui = UIManager::Instance()) ui->UpdateJumpsLeftDuringJump(jumpsLeft, gm->MaxJumpCount);
 

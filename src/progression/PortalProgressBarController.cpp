@@ -43,6 +43,12 @@ void PortalProgressBarController::Refresh() {
     if (!gm || !portal) return;
     const int wins = gm->Wins;
     const int price = portal->Price();
+    // The sign's status line counts the wins still needed; the portal itself writes it
+    // only when it opens or closes, so it would read "3 wins need" beside "1/3".
+    if (wins != statusWins_) {
+        statusWins_ = wins;
+        if (portal->state() == PortalController::State::Closed) portal->UpdatePortalStatusText();
+    }
     // A free portal reads as reached, instead of dividing by zero.
     float fraction = price > 0 ? std::clamp(static_cast<float>(wins) / static_cast<float>(price), 0.0f, 1.0f) : 1.0f;
     if (Image* bar = progressBar.Get()) bar->fillAmount = fraction;

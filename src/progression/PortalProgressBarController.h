@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "platform/core/Component.h"
 
 namespace sky {
@@ -10,7 +12,8 @@ class Slider;
 class Text;
 
 // How far the player's wins are from a portal's price: a filled bar, a slider with a
-// trophy riding on it and a "wins/price" label.
+// trophy riding on it and a "wins/price" label. It also keeps the portal's status line
+// ("N wins need") in step with the wins while the portal is closed.
 class PortalProgressBarController : public Component {
 public:
     Ref<Slider> progressSlider;
@@ -30,6 +33,7 @@ public:
 
 private:
     bool ready_ = false;
+    int statusWins_ = std::numeric_limits<int>::min();  // wins the status line was last written for
 };
 
 }  // namespace sky

@@ -33,7 +33,9 @@ void WriteFile(const std::string& path, const std::string& text) { std::ofstream
 RunResult RunSkyhop(const std::string& args, const std::string& env) {
     std::string dir = ScratchDir();
     std::string out = dir + "/out.txt", err = dir + "/err.txt";
-    std::string cmd = "cd '" + dir + "' && " + env + " '" SKYHOP_EXE "' " + args + " >'" + out + "' 2>'" + err + "'";
+    // A run without --data-dir keeps its saves in the scratch folder, never in the user's own.
+    std::string cmd = "cd '" + dir + "' && export XDG_DATA_HOME='" + dir + "/xdg' && " + env + " '" SKYHOP_EXE "' " +
+                      args + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(cmd.c_str());
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

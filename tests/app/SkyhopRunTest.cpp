@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -55,6 +57,36 @@ TEST(Skyhop, BadArgumentsFailWithAMessage) {
     }
 }
 
+// Bad arguments are refused before anything starts, with exit code 2.
+TEST(Skyhop, ArgumentsOutOfRangeOrUnusableExitWithTwo) {
+    const std::string dir = ScratchDir();
+    WriteFile(dir + "/file.txt", "not a directory");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--headless --seconds 1e300", "--seconds must be above 0 and at most 3600"},
+        {"--headless --frames 2000000", "--frames must be 1 to 1000000"},
+        {"--headless --fixed-dt 1e-300 --seconds 1", "--fixed-dt must be from 0.001 to 1 second"},
+        {"--headless --benchmark-frames 9999999", "--benchmark-frames must be 1 to 1000000"},
+        {"--headless --frames 3 --data-dir ''", "--data-dir needs a directory name"},
+        {"--headless --frames 3 --data-dir '" + dir + "/file.txt'", "is not a directory"},
+        {"--headless --script '" + dir + "'", "cannot read script " + dir + ": it is a directory"},
+        {"--headless --frames 3 --ads sometimes", "--ads must be fill, nofill or fail"},
+    };
+    for (const auto& [args, message] : cases) {
+        RunResult r = RunSkyhop(args);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
+    }
+}
+
+TEST(Skyhop, AMissingDataDirectoryIsMadeAndEveryAdsModeRuns) {
+    const std::string dir = ScratchDir() + "/new/data";
+    for (const char* mode : {"fill", "nofill", "fail"}) {
+        RunResult r = RunSkyhop(std::string("--headless --frames 3 --ads ") + mode + " --data-dir '" + dir + "'");
+        EXPECT_EQ(r.exitCode, 0) << mode << "\n" << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
 TEST(Skyhop, ScriptStepsDumpsAndFinds) {
     std::string dir = ScratchDir();
     WriteFile(dir + "/run.jsonl",
@@ -106,6 +138,24 @@ TEST(Skyhop, ScriptStepsDumpsAndFinds) {
         if (path.rfind("Player/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Head") playerHead = true;
     }
     EXPECT_TRUE(playerHead) << r.out;
+}
+
+// What is on screen, as the automation reads it and clicks it.
+TEST(Skyhop, DumpListsTheLabelsAndButtonsOnScreen) {
+    std::string dir = ScratchDir();
+    WriteFile(dir + "/ui.jsonl", "{\"step\": 3}\n{\"dump\": \"ui\"}\n");
+    RunResult r = RunSkyhop("--headless --data-dir '" + dir + "/data' --script '" + dir + "/ui.jsonl'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    const Json& ui = lines[0]["ui"];
+    ASSERT_TRUE(ui.is_object()) << r.out;
+    EXPECT_EQ(ui.value("HUD/WinsCounter/Text", "<none>"), "0");
+    EXPECT_FALSE(ui.contains("AdScreen/Page/Format")) << "no advertisement is showing";
+    const Json& buttons = lines[0]["buttons"];
+    ASSERT_TRUE(buttons.is_array()) << r.out;
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "HUD/SettingsButton"), buttons.end()) << buttons.dump();
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "AdScreen/Page/CloseButton"), buttons.end());
 }
 
 TEST(Skyhop, BadScriptLineFailsNamingItsLine) {

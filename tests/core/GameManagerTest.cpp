@@ -40,6 +40,22 @@ TEST_F(GameManagerTest, GrowsEveryIntervalAndFreezesAtTimeScaleZero) {
     EXPECT_FLOAT_EQ(gm->MaxJumpHeight, 1030);
 }
 
+TEST_F(GameManagerTest, EachTickFallsExactlyFiveSecondsAfterTheLast) {
+    // Samples one frame either side of each tick: 4 s or 6 s ticks would be caught.
+    Build();
+    w.Step(1);  // Start at 0.1 s: the first wait begins here
+    const struct {
+        int frames;
+        float height;
+    } samples[] = {{49, 1000}, {1, 1010}, {49, 1010}, {1, 1020}, {49, 1020}, {1, 1030}};
+    double at = 0.1;
+    for (const auto& sample : samples) {
+        w.Step(sample.frames);
+        at += 0.1 * sample.frames;
+        EXPECT_FLOAT_EQ(gm->MaxJumpHeight, sample.height) << "at " << at << " s";
+    }
+}
+
 TEST_F(GameManagerTest, EquippedPetsBelowPetsAddToEveryTick) {
     Build();
     auto* pets = w->CreateObject("Pets", &player->gameObject());

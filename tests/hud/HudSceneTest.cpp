@@ -65,7 +65,7 @@ TEST(HudScene, AWinResetsTheHeightCounterWithItsEffect) {
     s.gm->AddWin();
     EXPECT_EQ(s.Wins()->text, "1");
     EXPECT_FLOAT_EQ(s.gm->MaxJumpHeight, 100);
-    EXPECT_EQ(s.Height()->text, "1.0m");
+    EXPECT_EQ(s.Height()->text, "25.0m");  // the count starts from the height before the win
     EXPECT_EQ(s.Height()->faceColor(), s.ui->resetStartColor);
     s.w.Advance(s.ui->resetHeightDuration + 0.2);
     EXPECT_EQ(s.Height()->text, "1.0m");

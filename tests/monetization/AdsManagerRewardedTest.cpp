@@ -193,3 +193,29 @@ TEST_F(AdsManagerRewardedTest, TheOverlayOfAnOldFailureLeavesANewRequestAlone) {
     EXPECT_EQ(newerCompletes, 1);
     EXPECT_EQ(newerFails, 0);
 }
+
+// A reward action that hands the controls back (as the win zone's does), or a respawn
+// while the advertisement plays (the death flow's safety net), must not let the player
+// move behind the advertisement.
+TEST_F(AdsManagerRewardedTest, TheControlsStayOffUntilTheAdvertisementCloses) {
+    AdScript s = Script(AdOutcome::Complete, 1.0);
+    s.waitForClose = true;
+    ScriptRewarded(s);
+    BuildInitialized();
+    requester->StartRoutine(ads->ShowRewardedAd([this] {
+        ++completes;
+        input->EnablePlayerControls();
+    }));
+    w.Advance(1.0);
+    ASSERT_EQ(completes, 1);
+    EXPECT_FALSE(input->controlsEnabled) << "taken back at once after the reward action";
+    input->EnablePlayerControls();  // from a routine of another component
+    w.Step();
+    EXPECT_FALSE(input->controlsEnabled) << "and again before the next frame reads input";
+    EXPECT_TRUE(Suspended());
+    ASSERT_TRUE(sdk.PressClose());
+    w.Step();
+    EXPECT_TRUE(Restored());
+    w.Step(3);
+    EXPECT_TRUE(input->controlsEnabled) << "with nothing on screen the hold lets go";
+}

@@ -234,6 +234,19 @@ TEST(DesktopControls, SpaceJumpsAndShiftRuns) {
     EXPECT_TRUE(s.input->IsRunning());
 }
 
+TEST(DesktopControls, HoldingSpaceJumpsOnceNotTheWholeSeries) {
+    // Only the press jumps: a held key past the 0.1 s cooldown must not spend the rest
+    // of the series in the air.
+    PlayerScene s;
+    s.w.Step(5);
+    ASSERT_TRUE(s.player->IsGrounded());
+    s.w.input().HoldKey("space");
+    s.w.Advance(0.6);  // six cooldowns, still rising from the 3 m jump
+    EXPECT_FALSE(s.player->IsGrounded());
+    EXPECT_EQ(s.player->JumpCount(), 1);
+    EXPECT_EQ(s.gm->JumpsLeft, s.gm->MaxJumpCount - 1);
+}
+
 TEST(DesktopControls, RightMouseButtonTurnsTheCameraWithinItsPitch) {
     PlayerScene s;
     s.w.Step(30);  // the camera's delayed start view sets the angles first

@@ -91,6 +91,20 @@ TEST(PlayerJump, CooldownIgnoresAQuickSecondPressAndTheLimitHoldsUntilLanding) {
     EXPECT_EQ(s.player->JumpCount(), 1);
 }
 
+TEST(PlayerJump, TheFirstSeriesFromTheStartIsFullThoughThePlayerNeverLanded) {
+    // The scene's game state starts with no jumps left; standing at the start is no
+    // landing, so nothing refills it before the first jump.
+    PlayerScene s;
+    s.gm->JumpsLeft = 0;
+    s.w.Step(3);
+    ASSERT_TRUE(s.player->IsGrounded());
+    s.player->Jump();
+    EXPECT_EQ(s.gm->JumpsLeft, s.gm->MaxJumpCount - 1);
+    s.w.Advance(0.12);
+    s.player->Jump();
+    EXPECT_EQ(s.gm->JumpsLeft, s.gm->MaxJumpCount - 2);
+}
+
 TEST(PlayerJump, OneJumpSeriesAllowsOnlyTheFixedFirstJump) {
     PlayerScene s;
     s.gm->MaxJumpCount = 1;

@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -157,7 +158,10 @@ Vec3 CityScenario::playerPosition() const {
 bool CityScenario::CanPlay() const {
     PlayerInputManager* in = input();
     GameObject* hud = tw_->world().FindWithTag("GameCanvas");
-    return in && in->controlsEnabled && hud && hud->activeInHierarchy();
+    if (!in || !in->controlsEnabled || !hud || !hud->activeInHierarchy()) return false;
+    // A full-screen advertisement hides the HUD by switching its canvas off, not its object.
+    auto* canvas = hud->GetComponent<Canvas>();
+    return !canvas || canvas->enabled();
 }
 
 }  // namespace sky::test

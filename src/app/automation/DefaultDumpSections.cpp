@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
+#include "platform/ui/UiDump.h"
 
 namespace sky {
 namespace {
@@ -87,6 +88,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("portals", Whole<PortalsDumpSection>);
     registry.Register("rebirth", Whole<RebirthDumpSection>);
     registry.Register("death", Whole<DeathDumpSection>);
+    registry.Register("ui", Whole<UiTextsDumpSection>);
+    registry.Register("buttons", Whole<UiButtonsDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
 }
 

@@ -29,7 +29,8 @@ private:
     std::vector<std::pair<std::string, Provider>> sections_;
 };
 
-// The sections every build has: player, game, camera, hud, save, analytics, ads.
+// The sections every build has: player, game, camera, hud, save, analytics, ads,
+// portals, rebirth, death, ui (labels on screen) and buttons (buttons that take a click).
 void RegisterDefaultDumpSections(DumpRegistry& registry);
 
 }  // namespace sky

@@ -3,8 +3,10 @@
 // the next frame: step afterwards ({"press": "space"} then {"step": 2} is a tap).
 #include <nlohmann/json.hpp>
 
+#include "app/AppOptions.h"
 #include "app/automation/ScriptHost.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/automation/ScriptValues.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -21,8 +23,9 @@ Input* InputOf(const ScriptCall& c, std::string& message) {
 }
 
 bool ReadPoint(const Json& v, Vec2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = Vec2(v[0].get<float>(), v[1].get<float>());
+    float p[2];
+    if (!ReadCoordinates(v, 2, p)) return false;
+    out = Vec2(p[0], p[1]);
     return true;
 }
 
@@ -91,7 +94,7 @@ ScriptResult MouseMove(const ScriptCall& c, std::string& message) {
     if (!in) return ScriptResult::Error;
     Vec2 p;
     if (!ReadPoint(c.value, p)) {
-        message = "\"mouseMove\" needs a point [x, y]";
+        message = CoordinatesMessage("\"mouseMove\" needs a point", 2);
         return ScriptResult::Error;
     }
     if (c.object.value("relative", false)) in->MoveMouse(p);
@@ -104,9 +107,11 @@ ScriptResult Wheel(const ScriptCall& c, std::string& message) {
     Input* in = InputOf(c, message);
     if (!in) return ScriptResult::Error;
     Vec2 notches;
-    if (c.value.is_number()) notches = Vec2(0, c.value.get<float>());
+    float one[1];
+    if (ReadCoordinates(Json::array({c.value}), 1, one)) notches = Vec2(0, one[0]);
     else if (!ReadPoint(c.value, notches)) {
-        message = "\"wheel\" needs notches: a number or [x, y]";
+        message = "\"wheel\" needs notches: a number or [x, y], finite and within ±" +
+                  std::to_string(static_cast<int64_t>(kMaxCoordinate));
         return ScriptResult::Error;
     }
     in->AddWheel(notches);
@@ -125,6 +130,10 @@ ScriptResult TouchCommand(const ScriptCall& c, std::string& message) {
     const std::string phase = c.object.value("phase", std::string());
     Vec2 p;
     const bool hasPoint = c.object.contains("position") && ReadPoint(c.object["position"], p);
+    if (c.object.contains("position") && !hasPoint) {
+        message = CoordinatesMessage("\"touch\" \"position\" needs a point", 2);
+        return ScriptResult::Error;
+    }
     if ((phase == "began" || phase == "moved") && !hasPoint) {
         message = "\"touch\" " + phase + " needs \"position\": [x, y]";
         return ScriptResult::Error;
@@ -179,13 +188,13 @@ ScriptResult Click(const ScriptCall& c, std::string& message) {
 }  // namespace
 
 void RegisterInputCommands(ScriptRunner& runner) {
-    runner.RegisterCommand("key", Key);
-    runner.RegisterCommand("press", Press);
-    runner.RegisterCommand("mouse", Mouse);
-    runner.RegisterCommand("mouseMove", MouseMove);
-    runner.RegisterCommand("wheel", Wheel);
-    runner.RegisterCommand("touch", TouchCommand);
-    runner.RegisterCommand("click", Click);
+    runner.RegisterCommand("key", Key, {"held"});
+    runner.RegisterCommand("press", Press, {});
+    runner.RegisterCommand("mouse", Mouse, {"held"});
+    runner.RegisterCommand("mouseMove", MouseMove, {"relative"});
+    runner.RegisterCommand("wheel", Wheel, {});
+    runner.RegisterCommand("touch", TouchCommand, {"phase", "position"});
+    runner.RegisterCommand("click", Click, {});
 }
 
 }  // namespace sky

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "app/AppOptions.h"
 #include "app/automation/DumpRegistry.h"
 #include "app/automation/ScriptHost.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/automation/ScriptValues.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
@@ -17,43 +19,37 @@ using Json = nlohmann::ordered_json;
 
 double Num(float f) { return std::stod(text::Shortest(f)); }
 
-bool ReadCount(const ScriptCall& c, int64_t& n, std::string& message) {
-    if (!c.value.is_number_integer() || c.value.get<int64_t>() < 0) {
-        message = "\"" + c.name + "\" needs a whole number of frames >= 0";
-        return false;
-    }
-    n = c.value.get<int64_t>();
-    return true;
-}
-
-bool ReadNonNegative(const ScriptCall& c, double& v, std::string& message) {
-    if (!c.value.is_number() || !std::isfinite(c.value.get<double>()) || c.value.get<double>() < 0) {
-        message = "\"" + c.name + "\" needs a number >= 0";
-        return false;
-    }
-    v = c.value.get<double>();
-    return true;
-}
+const std::string kMaxFramesText = std::to_string(kMaxFrames);
+const std::string kMaxSecondsText = std::to_string(static_cast<int64_t>(kMaxSeconds));
 
 ScriptResult Step(const ScriptCall& c, std::string& message) {
     int64_t n = 0;
-    if (!ReadCount(c, n, message)) return ScriptResult::Error;
+    if (!ReadWholeNumber(c.value, kMaxFrames, n)) {
+        message = "\"step\" needs a whole number of frames from 0 to " + kMaxFramesText;
+        return ScriptResult::Error;
+    }
     for (int64_t i = 0; i < n && !c.host.quitRequested(); ++i) c.host.AdvanceFrame();
     return ScriptResult::Ok;
 }
 
 ScriptResult Seconds(const ScriptCall& c, std::string& message) {
     double s = 0;
-    if (!ReadNonNegative(c, s, message)) return ScriptResult::Error;
+    if (!ReadBoundedNumber(c.value, kMaxSeconds, s)) {
+        message = "\"seconds\" needs a number >= 0 and at most " + kMaxSecondsText;
+        return ScriptResult::Error;
+    }
     // Whole frames covering s seconds of unscaled time (the same count as the CLI's --seconds).
-    auto n = static_cast<int64_t>(std::ceil(s / c.host.frameDt() - 1e-9));
+    const auto n = static_cast<int64_t>(std::ceil(s / c.host.frameDt() - 1e-9));
     for (int64_t i = 0; i < n && !c.host.quitRequested(); ++i) c.host.AdvanceFrame();
     return ScriptResult::Ok;
 }
 
 ScriptResult TimeScale(const ScriptCall& c, std::string& message) {
     double t = 0;
-    if (!ReadNonNegative(c, t, message)) return ScriptResult::Error;
+    if (!ReadBoundedNumber(c.value, kMaxTimeScale, t)) {
+        message = "\"timeScale\" needs a number >= 0 and at most " + std::to_string(static_cast<int>(kMaxTimeScale));
+        return ScriptResult::Error;
+    }
     c.host.world().time.timeScale = t;
     return ScriptResult::Ok;
 }
@@ -122,9 +118,9 @@ ScriptResult Find(const ScriptCall& c, std::string& message) {
 }
 
 ScriptResult Teleport(const ScriptCall& c, std::string& message) {
-    const Json& v = c.value;
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-        message = "\"teleport\" needs a position [x, y, z]";
+    float v[3];
+    if (!ReadCoordinates(c.value, 3, v)) {
+        message = CoordinatesMessage("\"teleport\" needs a position", 3);
         return ScriptResult::Error;
     }
     GameObject* player = c.host.world().FindWithTag("Player");
@@ -133,7 +129,7 @@ ScriptResult Teleport(const ScriptCall& c, std::string& message) {
         return ScriptResult::Error;
     }
     // PHYSICS SEAM: a character controller notices the moved transform and teleports with it.
-    player->transform().SetPosition(Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
+    player->transform().SetPosition(Vec3(v[0], v[1], v[2]));
     return ScriptResult::Ok;
 }
 
@@ -141,13 +137,20 @@ ScriptResult Teleport(const ScriptCall& c, std::string& message) {
 // a camera controller may move it again on the next frame).
 ScriptResult CameraCommand(const ScriptCall& c, std::string& message) {
     auto vec3 = [](const Json& v, Vec3& out) {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) return false;
-        out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        float p[3];
+        if (!ReadCoordinates(v, 3, p)) return false;
+        out = Vec3(p[0], p[1], p[2]);
         return true;
     };
     Vec3 pos, at;
     if (!vec3(c.value, pos)) {
-        message = "\"camera\" needs a position [x, y, z]";
+        message = CoordinatesMessage("\"camera\" needs a position", 3);
+        return ScriptResult::Error;
+    }
+    const bool looks = c.object.contains("lookAt");
+    // Both points are checked before the camera moves at all.
+    if (looks && !vec3(c.object["lookAt"], at)) {
+        message = CoordinatesMessage("camera: \"lookAt\" needs a point", 3);
         return ScriptResult::Error;
     }
     Camera* cam = Camera::main();
@@ -156,27 +159,21 @@ ScriptResult CameraCommand(const ScriptCall& c, std::string& message) {
         return ScriptResult::Error;
     }
     cam->transform().SetPosition(pos);
-    if (c.object.contains("lookAt")) {
-        if (!vec3(c.object["lookAt"], at)) {
-            message = "camera: \"lookAt\" needs a point [x, y, z]";
-            return ScriptResult::Error;
-        }
-        cam->transform().LookAt(at);
-    }
+    if (looks) cam->transform().LookAt(at);
     return ScriptResult::Ok;
 }
 
 }  // namespace
 
 void RegisterBuiltinCommands(ScriptRunner& runner) {
-    runner.RegisterCommand("step", Step);
-    runner.RegisterCommand("seconds", Seconds);
-    runner.RegisterCommand("timeScale", TimeScale);
-    runner.RegisterCommand("screenshot", Screenshot);
-    runner.RegisterCommand("dump", Dump);
-    runner.RegisterCommand("find", Find);
-    runner.RegisterCommand("teleport", Teleport);
-    runner.RegisterCommand("camera", CameraCommand);
+    runner.RegisterCommand("step", Step, {});
+    runner.RegisterCommand("seconds", Seconds, {});
+    runner.RegisterCommand("timeScale", TimeScale, {});
+    runner.RegisterCommand("screenshot", Screenshot, {});
+    runner.RegisterCommand("dump", Dump, {});
+    runner.RegisterCommand("find", Find, {});
+    runner.RegisterCommand("teleport", Teleport, {});
+    runner.RegisterCommand("camera", CameraCommand, {"lookAt"});
     RegisterInputCommands(runner);
 }
 

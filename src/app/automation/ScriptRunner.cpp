@@ -1,7 +1,10 @@
 #include "app/automation/ScriptRunner.h"
 
+#include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "app/automation/ScriptHost.h"
@@ -19,7 +22,40 @@ ScriptRunner::ScriptRunner(ScriptHost& host, DumpRegistry& dumps, std::ostream& 
 
 void ScriptRunner::RegisterCommand(std::string name, Command command) {
     reserved_.erase(name);
-    commands_[std::move(name)] = std::move(command);
+    commands_[name] = std::move(command);
+    options_[std::move(name)] = std::nullopt;
+}
+
+void ScriptRunner::RegisterCommand(std::string name, Command command, std::vector<std::string> options) {
+    reserved_.erase(name);
+    commands_[name] = std::move(command);
+    options_[std::move(name)] = std::move(options);
+}
+
+// Every key after the command's own must be one of its options; a second command
+// on the line would otherwise be dropped without a word.
+bool ScriptRunner::CheckKeys(const nlohmann::ordered_json& line, const std::string& name, std::string& message) const {
+    const std::optional<std::vector<std::string>>& options = options_.at(name);
+    for (auto it = std::next(line.begin()); it != line.end(); ++it) {
+        const std::string& key = it.key();
+        if (commands_.count(key) || reserved_.count(key)) {
+            message = "one command per line: \"" + key + "\" follows \"" + name + "\" (put it on a line of its own)";
+            return false;
+        }
+        if (!options) continue;  // a command that reads what it likes
+        const std::vector<std::string>& allowed = *options;
+        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        message = "\"" + name + "\" has no option \"" + key + "\"";
+        if (allowed.empty()) {
+            message += " (it takes none)";
+        } else {
+            message += " (it takes";
+            for (size_t i = 0; i < allowed.size(); ++i) message += (i ? ", \"" : " \"") + allowed[i] + "\"";
+            message += ")";
+        }
+        return false;
+    }
+    return true;
 }
 
 void ScriptRunner::ReserveCommand(std::string name, std::string needs) {
@@ -27,6 +63,11 @@ void ScriptRunner::ReserveCommand(std::string name, std::string needs) {
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err_ << "skyhop: cannot read script " << path << ": it is a directory\n";
+        return 1;
+    }
     std::ifstream in(path);
     if (!in) {
         err_ << "skyhop: cannot read script " << path << "\n";
@@ -64,6 +105,12 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& source, std::vecto
         }
         if (!commands_.count(name)) {
             err_ << where() << "unknown command \"" << name << "\"\n";
+            ok = false;
+            continue;
+        }
+        std::string message;
+        if (!CheckKeys(j, name, message)) {
+            err_ << where() << message << "\n";
             ok = false;
             continue;
         }

@@ -94,8 +94,7 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
     DrawBatches(settings);
     // The sky goes after the opaque objects, so only uncovered pixels pay for it.
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
-    Quat q = camera.transform().rotation();
-    text_.Draw(registry, shaders_, list_.projection * list_.view, q * Vec3(1, 0, 0), q * Vec3(0, 1, 0));
+    text_.Draw(world, registry, shaders_, list_.projection * list_.view, camera.transform().rotation());
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }

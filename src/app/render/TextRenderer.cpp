@@ -9,8 +9,12 @@
 #include "app/render/ShaderLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/TextLabel3D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace sky {
 namespace {
@@ -42,11 +46,16 @@ void TextRenderer::Init() {
     std::vector<unsigned char> bitmap(kAtlas * kAtlas);
     glyphs_.resize(sizeof(stbtt_bakedchar) * kCharCount);
     auto* chars = reinterpret_cast<stbtt_bakedchar*>(glyphs_.data());
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, kPixelHeight, bitmap.data(), kAtlas, kAtlas, kFirstChar, kCharCount,
-                             chars) <= 0) {
+    const int usedRows = stbtt_BakeFontBitmap(ttf.data(), 0, kPixelHeight, bitmap.data(), kAtlas, kAtlas, kFirstChar,
+                                              kCharCount, chars);
+    if (usedRows <= 0 || usedRows > kAtlas - 2) {
         Log::Warning("TextRenderer: шрифт не поместился в атлас, подписи в мире не рисуются");
         return;
     }
+    // Full coverage in the atlas's last corner, below every glyph: flat quads of the
+    // world-space canvases sample it and so share the font's program and draw call.
+    for (int y = kAtlas - 2; y < kAtlas; ++y)
+        for (int x = kAtlas - 2; x < kAtlas; ++x) bitmap[static_cast<size_t>(y * kAtlas + x)] = 255;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -109,9 +118,69 @@ void TextRenderer::AddText(const std::string& text, const Vec3& anchor, const Ve
     }
 }
 
-void TextRenderer::Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
-                        const Vec3& cameraRight, const Vec3& cameraUp) {
-    if (!ready() || registry.labels.size() == 0) return;
+void TextRenderer::AddQuad(const Vec3 c[4], const Color& color) {
+    const float uv = (static_cast<float>(kAtlas) - 1.0f) / static_cast<float>(kAtlas);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back({{c[i].x, c[i].y, c[i].z}, {uv, uv}, {color.r, color.g, color.b, color.a}});
+}
+
+void TextRenderer::AddImage(const Canvas& canvas, const UIDrawItem& item, const Quat& view) {
+    const auto* image = static_cast<const Image*>(item.graphic.Get());
+    // Radial fills are drawn whole here; the signs use none.
+    const UIRect f = image->fillMethod == FillMethod::Radial360 ? UIRect{0, 0, 1, 1} : image->DrawFraction();
+    if (f.width <= 0 || f.height <= 0) return;
+    const Vec2 bl = item.corners[0], tl = item.corners[1], br = item.corners[3];
+    auto at = [&](float u, float v) { return canvas.CanvasToWorld(bl + (br - bl) * u + (tl - bl) * v, view); };
+    const Vec3 quad[4] = {at(f.x, f.y), at(f.x, f.yMax()), at(f.xMax(), f.yMax()), at(f.xMax(), f.y)};
+    AddQuad(quad, item.color);
+}
+
+void TextRenderer::AddLabel(const Canvas& canvas, const UIDrawItem& item, const Quat& view) {
+    const auto* label = static_cast<const Text*>(item.graphic.Get());
+    const auto& runs = label->runs();
+    if (runs.empty()) return;
+    std::string text;
+    for (const TextRun& run : runs) text += run.text;
+    const Color color = label->RunDrawColor(runs.front());
+    if (color.a <= 0) return;
+    // Canvas units to metres, and the view's axes as the canvas maps them.
+    const Vec3 origin = canvas.CanvasToWorld(Vec2(0), view);
+    Vec3 right = canvas.CanvasToWorld(Vec2(1, 0), view) - origin;
+    Vec3 up = canvas.CanvasToWorld(Vec2(0, 1), view) - origin;
+    const float metres = glm::length(up);
+    if (metres <= 0 || glm::length(right) <= 0) return;
+    right = glm::normalize(right);
+    up = glm::normalize(up);
+    const float size = runs.front().style.size * item.pixelScale * metres;
+    size_t lines = 1;
+    for (char ch : text) lines += ch == '\n';
+    const float blockHalf = static_cast<float>(lines) * 1.15f * size * 0.5f / metres;  // canvas units
+    const UIRect& r = item.rect;
+    const int a = static_cast<int>(label->alignment);
+    const float align = (a % 3) * 0.5f;  // left, centre, right
+    const float y = a < 3 ? r.yMax() - blockHalf : a < 6 ? r.y + r.height * 0.5f : r.y + blockHalf;
+    const Vec3 anchor = canvas.CanvasToWorld(Vec2(r.x + r.width * align, y), view);
+    AddText(text, anchor, right, up, size / kPixelHeight, align, color);
+}
+
+void TextRenderer::AddCanvases(const World& world, const Quat& view) {
+    const UISystem* ui = world.GetSystem<UISystem>();
+    if (!ui) return;
+    ui->WorldCanvases(canvases_);
+    for (Canvas* canvas : canvases_) {
+        ui->BuildWorldDrawList(*canvas, items_);
+        for (const UIDrawItem& item : items_) {
+            const Graphic* g = item.graphic.Get();
+            if (dynamic_cast<const Image*>(g)) AddImage(*canvas, item, view);
+            else if (dynamic_cast<const Text*>(g)) AddLabel(*canvas, item, view);
+        }
+    }
+}
+
+void TextRenderer::Draw(const World& world, const RenderRegistry& registry, ShaderLibrary& shaders,
+                        const Mat4& viewProj, const Quat& viewRotation) {
+    if (!ready()) return;
+    const Vec3 cameraRight = viewRotation * Vec3(1, 0, 0), cameraUp = viewRotation * Vec3(0, 1, 0);
     vertices_.clear();
     for (const auto& ref : registry.labels.items()) {
         const TextLabel3D* l = ref.Get();
@@ -131,6 +200,7 @@ void TextRenderer::Draw(const RenderRegistry& registry, ShaderLibrary& shaders, 
         }
         AddText(l->text, anchor, right, up, s, align, l->color);
     }
+    AddCanvases(world, viewRotation);
     if (vertices_.empty()) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

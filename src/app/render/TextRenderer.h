@@ -3,13 +3,18 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/UISystem.h"
 
 namespace sky {
 
+class Canvas;
 class RenderRegistry;
 class ShaderLibrary;
+class World;
 
-// Draws TextLabel3D components as textured quads from a baked font atlas.
+// Draws TextLabel3D components and world-space canvases (their images as flat
+// quads, their labels in one colour per label) as textured quads from a baked font
+// atlas, depth-tested against the scene.
 class TextRenderer {
 public:
     TextRenderer() = default;
@@ -20,10 +25,14 @@ public:
     // Without a readable font file the labels are skipped (one warning), nothing else.
     void Init();
     bool ready() const { return texture_ != 0; }
-    void Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj, const Vec3& cameraRight,
-              const Vec3& cameraUp);
+    void Draw(const World& world, const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
+              const Quat& viewRotation);
 
 private:
+    void AddCanvases(const World& world, const Quat& viewRotation);
+    void AddImage(const Canvas& canvas, const UIDrawItem& item, const Quat& viewRotation);
+    void AddLabel(const Canvas& canvas, const UIDrawItem& item, const Quat& viewRotation);
+    void AddQuad(const Vec3 corners[4], const Color& color);
     struct Vertex {
         float p[3], uv[2], c[4];
     };
@@ -34,6 +43,8 @@ private:
     static constexpr float kPixelHeight = 48.0f;
     std::vector<unsigned char> glyphs_;  // stbtt_bakedchar[95], kept opaque here
     std::vector<Vertex> vertices_;
+    std::vector<Canvas*> canvases_;
+    std::vector<UIDrawItem> items_;
     unsigned texture_ = 0, vao_ = 0, vbo_ = 0;
     size_t vboCapacity_ = 0;
 };

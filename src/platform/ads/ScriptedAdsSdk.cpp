@@ -162,7 +162,7 @@ AdsCallResult ScriptedAdsSdk::Show(AdFormat format, const std::string& adUnitId,
         default:
             break;
     }
-    display_ = Display{true, showId, format, adUnitId, placement, std::move(script), 0, false, false};
+    display_ = Display{true, showId, format, adUnitId, placement, std::move(script), 0, 0, false, false};
     display_.secondsLeft = display_.script.showSeconds;
     AdFormatEvents& events = EventsOf(format);
     Post([&events, info] { events.OnDisplayed.Invoke(info); });
@@ -205,9 +205,17 @@ void ScriptedAdsSdk::EndCountdown() {
     }
 }
 
+bool ScriptedAdsSdk::CanClose() const {
+    if (!display_.active) return false;
+    if (display_.countdownDone) return true;
+    const double after = display_.script.closableAfter;
+    return after >= 0 && display_.elapsed + kTimeEpsilon >= after;
+}
+
 bool ScriptedAdsSdk::PressClose() {
     Record("PressClose");
-    if (!display_.active || !display_.countdownDone) return false;
+    if (!CanClose()) return false;
+    // Closed before the countdown ended: the reward was never granted and never will be.
     CloseDisplay();
     return true;
 }
@@ -227,7 +235,7 @@ AdsDisplayState ScriptedAdsSdk::displayState() const {
     s.networkName = display_.script.networkName;
     s.duration = display_.script.showSeconds;
     s.secondsLeft = display_.secondsLeft;
-    s.canClose = display_.countdownDone;
+    s.canClose = CanClose();
     s.rewardGranted = display_.rewardGranted;
     return s;
 }
@@ -353,6 +361,7 @@ void ScriptedAdsSdk::Advance(double realSeconds) {
     AdvanceLoads(dt);
     AdvanceBanners(dt);
     if (display_.active && !display_.countdownDone) {
+        display_.elapsed += dt;
         display_.secondsLeft -= dt;
         if (display_.secondsLeft <= kTimeEpsilon) EndCountdown();
     }

@@ -27,6 +27,9 @@ struct AdScript {
     AdOutcome outcome = AdOutcome::Complete;
     double showSeconds = 0;     // the countdown; the outcome plays out when it ends
     bool waitForClose = false;  // after a watched countdown the advertisement stays until PressClose
+    // Real seconds into the countdown from which PressClose closes it early, without the
+    // reward; negative: the close button comes only when the countdown ends.
+    double closableAfter = -1;
     double revenue = 0.01;      // US dollars per impression
     std::string networkName = "ScriptedNetwork";
     std::string revenuePrecision = "exact";
@@ -109,6 +112,7 @@ private:
         std::string placement;
         AdScript script;
         double secondsLeft = 0;
+        double elapsed = 0;
         bool countdownDone = false;
         bool rewardGranted = false;
     };
@@ -129,6 +133,7 @@ private:
     void PostBannerRevenue(const std::string& adUnitId, const Banner& b);
     void EndCountdown();
     void CloseDisplay();
+    bool CanClose() const;
     void AdvanceLoads(double dt);
     void AdvanceBanners(double dt);
 

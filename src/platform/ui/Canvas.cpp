@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/text/Format.h"
 #include "platform/ui/UILayout.h"
@@ -15,6 +16,7 @@ namespace sky {
 Vec2 Canvas::screenSize() const { return uilayout::ScreenSizeOf(gameObject()); }
 
 float Canvas::scaleFactor() const {
+    if (isWorldSpace()) return 1;  // laid out in its own units; the transform scales it
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) {
         if (constantScaleFactor > 0) return constantScaleFactor;
         if (UISystem* ui = world().GetSystem<UISystem>())
@@ -36,7 +38,18 @@ float Canvas::scaleFactor() const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-Vec2 Canvas::canvasSize() const { return screenSize() / scaleFactor(); }
+Vec2 Canvas::canvasSize() const {
+    if (isWorldSpace()) return uilayout::WorldCanvasFrame(*this).rect.size();
+    return screenSize() / scaleFactor();
+}
+
+Vec3 Canvas::CanvasToWorld(Vec2 point, const Quat& viewRotation) const {
+    const Transform& t = transform();
+    const Vec3 scale = glm::abs(t.lossyScale());
+    const Vec3 right = faceCamera ? viewRotation * Vec3(1, 0, 0) : t.right();
+    const Vec3 up = faceCamera ? viewRotation * Vec3(0, 1, 0) : t.up();
+    return t.position() + right * (point.x * scale.x) + up * (point.y * scale.y);
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* g = gameObject().parent(); g; g = g->parent())
@@ -53,6 +66,7 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::Inspect(PropertyVisitor& v) {
+    v("worldSpace", isWorldSpace());
     v("sortOrder", sortOrder);
     v("scaleFactor", scaleFactor());
 }

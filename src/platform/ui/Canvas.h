@@ -5,12 +5,20 @@
 namespace sky {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 
 // A screen-space overlay: its children lay out in canvas units over the whole
 // screen, scaled to screen pixels by scaleFactor(). Canvases draw and take
 // pointers in sortOrder (higher on top), ties in hierarchy order.
+//
+// A world-space canvas is a sign in the scene instead: its own RectTransform's size
+// is its extent in canvas units, its pivot sits at the object's position, and one
+// canvas unit is the object's lossy scale in metres. The app draws it with the
+// scene, so buildings hide it; it is no overlay and takes no pointers.
 class Canvas final : public Component {
 public:
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    bool faceCamera = true;  // world space: turned square to the view, else along the object's -Z
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920, 1080};
     // 0 scales with the screen width, 1 with the height, between blends the two
@@ -25,6 +33,10 @@ public:
     // The screen in canvas units.
     Vec2 canvasSize() const;
     bool isRootCanvas() const;
+    bool isWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
+    // World space: a point in canvas units from the pivot, placed in the world as seen
+    // by a view turned by viewRotation.
+    Vec3 CanvasToWorld(Vec2 point, const Quat& viewRotation) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -89,6 +89,21 @@ UIFrame CanvasFrame(Vec2 screenSize, float scaleFactor) {
     return f;
 }
 
+UIFrame WorldCanvasFrame(const Canvas& canvas) {
+    const RectTransform* rt = FindExact<RectTransform>(canvas.gameObject());
+    const Vec2 size = rt ? rt->sizeDelta : canvas.referenceResolution;
+    const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+    UIFrame f;
+    f.toScreen = glm::mat3(1, 0, 0, 0, 1, 0, -pivot.x * size.x, -pivot.y * size.y, 1);
+    f.rect = {0, 0, size.x, size.y};
+    return f;
+}
+
+UIFrame RootFrame(const Canvas& canvas, Vec2 screenSize) {
+    if (canvas.isWorldSpace()) return WorldCanvasFrame(canvas);
+    return CanvasFrame(screenSize, canvas.scaleFactor());
+}
+
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& obj) {
     return ChildFrame(parent, FindExact<RectTransform>(obj), obj.transform());
 }
@@ -126,7 +141,7 @@ static UIFrame FrameBelow(const GameObject& obj, const GameObject* top, const UI
 
 UIFrame FrameOf(const GameObject& obj) {
     Vec2 screen = ScreenSizeOf(obj);
-    if (Canvas* c = RootCanvasOf(obj)) return FrameBelow(obj, &c->gameObject(), CanvasFrame(screen, c->scaleFactor()));
+    if (Canvas* c = RootCanvasOf(obj)) return FrameBelow(obj, &c->gameObject(), RootFrame(*c, screen));
     return FrameBelow(obj, nullptr, CanvasFrame(screen, 1.0f));
 }
 

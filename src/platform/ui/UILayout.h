@@ -47,6 +47,10 @@ Vec2 ScreenSizeOf(const GameObject& obj);
 Canvas* RootCanvasOf(const GameObject& obj);
 // A root canvas covers the screen: origin at the bottom-left corner, size in canvas units.
 UIFrame CanvasFrame(Vec2 screenSize, float scaleFactor);
+// A world-space canvas: its own rect in canvas units, mapped to units from its pivot.
+UIFrame WorldCanvasFrame(const Canvas& canvas);
+// The frame a root canvas lays its children out in.
+UIFrame RootFrame(const Canvas& canvas, Vec2 screenSize);
 // Places obj inside its parent's frame from its RectTransform and Transform
 // (local scale x/y and the rotation). An object without a RectTransform fills its parent.
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& obj);

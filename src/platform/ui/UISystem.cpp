@@ -98,7 +98,8 @@ const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
     input.clear();
     for (const auto& r : canvases_) {
         Canvas* c = r.Get();
-        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) input.emplace_back(c, c->sortOrder);
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas() && !c->isWorldSpace())
+            input.emplace_back(c, c->sortOrder);
     }
     if (input == orderInput_) return order_;
     orderInput_ = input;
@@ -115,11 +116,13 @@ const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
 
 template <class Visit>
 void UISystem::Walk(Visit&& visit) const {
-    for (Canvas* c : canvasesInOrder()) {
-        WalkNode root{&c->gameObject(), nullptr, uilayout::CanvasFrame(screenSize_, c->scaleFactor()),
-                      false, {}, {}, c->sortOrder, nullptr};
-        WalkObject(c->gameObject(), root, true, visit);
-    }
+    for (Canvas* c : canvasesInOrder()) WalkCanvas(*c, visit);
+}
+
+template <class Visit>
+void UISystem::WalkCanvas(const Canvas& c, Visit&& visit) const {
+    WalkNode root{&c.gameObject(), nullptr, uilayout::RootFrame(c, screenSize_), false, {}, {}, c.sortOrder, nullptr};
+    WalkObject(c.gameObject(), root, true, visit);
 }
 
 template <class Visit>
@@ -192,25 +195,46 @@ GameObject* UISystem::Raycast(Vec2 p) const {
     return best;
 }
 
+bool UISystem::MakeDrawItem(const WalkNode& n, UIDrawItem& item) {
+    Graphic* g = n.graphic;
+    if (!g || !g->enabled()) return false;
+    item.color = {g->color.r * g->tint.r, g->color.g * g->tint.g, g->color.b * g->tint.b,
+                  g->color.a * g->tint.a * n.group.alpha};
+    if (item.color.a <= 0) return false;
+    item.graphic = g;
+    n.frame.Corners(item.corners);
+    item.rect = n.frame.ScreenBounds();
+    item.localRect = n.frame.rect;
+    item.clipped = n.clipped;
+    item.clip = n.clip;
+    item.groupAlpha = n.group.alpha;
+    item.pixelScale = n.frame.PixelScale();
+    item.sortOrder = n.sortOrder;
+    return true;
+}
+
 void UISystem::BuildDrawList(std::vector<UIDrawItem>& out) const {
     out.clear();
     Walk([&](const WalkNode& n) {
-        Graphic* g = n.graphic;
-        if (!g || !g->enabled()) return;
         UIDrawItem item;
-        item.color = {g->color.r * g->tint.r, g->color.g * g->tint.g, g->color.b * g->tint.b,
-                      g->color.a * g->tint.a * n.group.alpha};
-        if (item.color.a <= 0) return;
-        item.graphic = g;
-        n.frame.Corners(item.corners);
-        item.rect = n.frame.ScreenBounds();
-        item.localRect = n.frame.rect;
-        item.clipped = n.clipped;
-        item.clip = n.clip;
-        item.groupAlpha = n.group.alpha;
-        item.pixelScale = n.frame.PixelScale();
-        item.sortOrder = n.sortOrder;
-        out.push_back(item);
+        if (MakeDrawItem(n, item)) out.push_back(item);
+    });
+}
+
+void UISystem::WorldCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
+    for (const auto& r : canvases_) {
+        Canvas* c = r.Get();
+        if (c && c->isActiveAndEnabled() && c->isWorldSpace() && c->isRootCanvas()) out.push_back(c);
+    }
+}
+
+void UISystem::BuildWorldDrawList(const Canvas& canvas, std::vector<UIDrawItem>& out) const {
+    out.clear();
+    if (!canvas.isWorldSpace() || !canvas.isActiveAndEnabled()) return;
+    WalkCanvas(canvas, [&](const WalkNode& n) {
+        UIDrawItem item;
+        if (MakeDrawItem(n, item)) out.push_back(item);
     });
 }
 

@@ -79,8 +79,15 @@ public:
 
     // Every visible graphic, canvases by sort order, each in hierarchy order.
     void BuildDrawList(std::vector<UIDrawItem>& out) const;
-    // Root canvases that are active and enabled, in draw order (valid until the next call).
+    // Screen-space root canvases that are active and enabled, in draw order (valid
+    // until the next call). World-space ones are not among them: they neither
+    // overlay the screen nor take pointers.
     const std::vector<Canvas*>& canvasesInOrder() const;
+    // Active, enabled world-space root canvases (the app draws them with the scene).
+    void WorldCanvases(std::vector<Canvas*>& out) const;
+    // A world-space canvas's visible graphics in hierarchy order, in canvas units
+    // measured from its pivot (pixelScale 1); Canvas::CanvasToWorld places them.
+    void BuildWorldDrawList(const Canvas& canvas, std::vector<UIDrawItem>& out) const;
 
     std::shared_ptr<FontMaterial> defaultFontMaterial() const { return defaultFont_; }
 
@@ -123,6 +130,9 @@ private:
     };
     template <class Visit>
     void Walk(Visit&& visit) const;
+    template <class Visit>
+    void WalkCanvas(const Canvas& c, Visit&& visit) const;
+    static bool MakeDrawItem(const WalkNode& n, UIDrawItem& item);
     template <class Visit>
     void WalkObject(GameObject& g, const WalkNode& parent, bool isRoot, Visit& visit) const;
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
@@ -90,8 +91,8 @@ TEST_F(ScriptRunnerTest, DumpHasBaseFieldsThenSectionsInRegistrationOrder) {
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"dump", "frame", "time", "unscaledTime", "timeScale", "player", "game",
-                                              "camera", "hud", "save", "analytics", "ads", "portals", "rebirth", "death", "bots",
-                                              "zeta", "alpha", "broken"}));
+                                              "camera", "hud", "save", "analytics", "ads", "portals", "rebirth", "death",
+                                              "ui", "buttons", "bots", "zeta", "alpha", "broken"}));
     EXPECT_EQ(d["zeta"]["n"], 2);
     EXPECT_EQ(d["alpha"], "second");
     EXPECT_EQ(d["broken"]["error"], "boom");
@@ -236,6 +237,100 @@ TEST_F(ScriptRunnerTest, ClickPressesTheCentreOfAUiElement) {
     EXPECT_EQ(host.w.input().MousePosition(), Vec2(500, 250));
     EXPECT_EQ(Run("{\"click\": \"Canvas\"}\n"), 1);  // a canvas object is no element
     EXPECT_NE(err.str().find("is not a UI element"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// Each number is refused on its own line, with the line named, before it can hang
+// the run, do nothing or put a non-finite position into the world.
+TEST_F(ScriptRunnerTest, OutOfRangeNumbersStopTheScriptNamingTheirLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"step\": 1000000000000}", "\"step\" needs a whole number of frames from 0 to 1000000"},
+        {"{\"step\": 1000001}", "\"step\" needs a whole number of frames from 0 to 1000000"},
+        {"{\"step\": 18446744073709551615}", "\"step\" needs a whole number of frames from 0 to 1000000"},
+        {"{\"step\": 1e12}", "\"step\" needs a whole number of frames from 0 to 1000000"},
+        {"{\"seconds\": 1e300}", "\"seconds\" needs a number >= 0 and at most 3600"},
+        {"{\"seconds\": 3600.5}", "\"seconds\" needs a number >= 0 and at most 3600"},
+        {"{\"timeScale\": 1e300}", "\"timeScale\" needs a number >= 0 and at most 100"},
+        {"{\"teleport\": [1e308, 0, 0]}", "\"teleport\" needs a position [x, y, z] of finite numbers within ±1000000"},
+        {"{\"teleport\": [0, -1000001, 0]}", "\"teleport\" needs a position [x, y, z] of finite numbers within ±1000000"},
+        {"{\"camera\": [0, 0, 0], \"lookAt\": [0, 1e9, 0]}", "camera: \"lookAt\" needs a point [x, y, z]"},
+        {"{\"mouseMove\": [1e7, 0]}", "\"mouseMove\" needs a point [x, y] of finite numbers within ±1000000"},
+        {"{\"touch\": 0, \"phase\": \"began\", \"position\": [1e300, 0]}", "\"touch\" \"position\" needs a point [x, y]"},
+        {"{\"wheel\": 1e30}", "\"wheel\" needs notches"},
+    };
+    for (const Case& c : cases) {
+        FakeHost h;
+        GameObject* player = h.w->CreateObject("Player");
+        player->tag = "Player";
+        player->transform().SetPosition(Vec3(1, 2, 3));
+        DumpRegistry d;
+        std::ostringstream o, e;
+        ScriptRunner r(h, d, o, e);
+        RegisterBuiltinCommands(r);
+        std::istringstream in(std::string("{\"step\": 2}\n") + c.line + "\n{\"step\": 5}\n");
+        EXPECT_EQ(r.Run(in, "t.jsonl"), 1) << c.line;
+        EXPECT_NE(e.str().find(std::string("t.jsonl:2: ") + c.message), std::string::npos) << c.line << "\n" << e.str();
+        EXPECT_EQ(h.frames, 2) << c.line;
+        EXPECT_EQ(player->transform().position(), Vec3(1, 2, 3)) << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, TheBoundsThemselvesAreAccepted) {
+    GameObject* player = host.w->CreateObject("Player");
+    player->tag = "Player";
+    ASSERT_EQ(Run("{\"teleport\": [1000000, 0, -1000000]}\n{\"timeScale\": 100}\n{\"seconds\": 0}\n{\"step\": 0}\n"
+                  "{\"mouseMove\": [-1000000, 1000000]}\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(player->transform().position(), Vec3(1e6f, 0, -1e6f));
+    EXPECT_EQ(host.frames, 0);
+}
+
+TEST_F(ScriptRunnerTest, ALineHoldsOneCommandAndOnlyItsOwnOptions) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"step\": 1, \"dump\": \"x\"}\n", "t.jsonl:1: one command per line: \"dump\" follows \"step\""},
+        {"{\"dump\": \"a\"}\n{\"press\": \"space\", \"step\": 2}\n", "t.jsonl:2: one command per line: \"step\" follows \"press\""},
+        {"{\"mouse\": 0, \"hold\": true}\n", "t.jsonl:1: \"mouse\" has no option \"hold\" (it takes \"held\")"},
+        {"{\"step\": 1, \"frames\": 2}\n", "t.jsonl:1: \"step\" has no option \"frames\" (it takes none)"},
+    };
+    for (const Case& c : cases) {
+        FakeHost h;
+        DumpRegistry d;
+        std::ostringstream o, e;
+        ScriptRunner r(h, d, o, e);
+        RegisterBuiltinCommands(r);
+        std::istringstream in(c.script);
+        EXPECT_EQ(r.Run(in, "t.jsonl"), 1) << c.script;
+        EXPECT_NE(e.str().find(c.message), std::string::npos) << c.script << "\n" << e.str();
+        EXPECT_EQ(h.frames, 0) << "refused before anything runs";
+        EXPECT_EQ(o.str(), "");
+    }
+    GameObject* cam = host.w->CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    ASSERT_EQ(Run("{\"key\": \"w\", \"held\": false}\n{\"touch\": 0, \"phase\": \"began\", \"position\": [1, 2]}\n"
+                  "{\"camera\": [0, 5, 0], \"lookAt\": [0, 0, 10]}\n"),
+              0)
+        << err.str();
+}
+
+TEST_F(ScriptRunnerTest, AScriptThatIsADirectoryIsRefused) {
+    const std::string dir = host.w.dataDir().string();
+    EXPECT_EQ(runner.RunFile(dir), 1);
+    EXPECT_NE(err.str().find("cannot read script " + dir + ": it is a directory"), std::string::npos) << err.str();
 }
 
 }  // namespace

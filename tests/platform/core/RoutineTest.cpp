@@ -174,6 +174,22 @@ TEST(Invoke, DelayedCallsFireOnceAndCancel) {
     EXPECT_EQ(repeated, 7);  // at 0.1, 0.3, ..., 1.3
 }
 
+TEST(Invoke, RepeatingCallsKeepTheirPeriodWhenFramesDoNotDivideIt) {
+    // Frames of 0.25 s against a period of 0.3 s: each call is late by a different
+    // amount, and a schedule counted from the late call would slip to one call per
+    // two frames (every 0.5 s).
+    test::TestWorld w(0.25);
+    Waiter* c = nullptr;
+    w.Load([&](World& world) { c = world.CreateObject("w")->AddComponent<Waiter>(); });
+    std::vector<double> firedAt;
+    c->InvokeRepeating([&] { firedAt.push_back(w->time.time); }, 0.3, 0.3);
+    w.Step(12);  // up to 3.0 s
+    // Due at 0.3, 0.6, ..., 3.0; each runs in the first frame at or after it.
+    const std::vector<double> expected = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.25, 2.5, 2.75, 3.0};
+    ASSERT_EQ(firedAt.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(firedAt[i], expected[i], 1e-9) << i;
+}
+
 TEST(Invoke, CancelledWhenOwnerDestroyed) {
     test::TestWorld w(0.1);
     Waiter* c = nullptr;

@@ -111,8 +111,14 @@ INSTANTIATE_TEST_SUITE_P(Angles, CharacterControllerSlope,
 struct StepCase {
     float height;
     bool climbs;
+    // A step lower than the radius meets the capsule's rounded bottom and is slid up
+    // without the step-up; a thin capsule with a tall step offset needs the step-up.
+    float radius = 0.5f;
+    float stepOffset = 0.3f;
 };
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.height << " m"; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.height << " m, radius " << c.radius << ", step offset " << c.stepOffset;
+}
 
 class CharacterControllerStep : public ::testing::TestWithParam<StepCase> {};
 
@@ -122,6 +128,8 @@ TEST_P(CharacterControllerStep, ClimbsStepsUpToTheStepOffset) {
     const float h = GetParam().height;
     MakeBox(w.world(), "Step", Vec3(3, h / 2, 0), Vec3(2, h, 6));  // front face at x = 2
     auto* cc = MakeController(w.world(), Vec3(0, 0, 0));
+    cc->radius = GetParam().radius;
+    cc->stepOffset = GetParam().stepOffset;
     Walker walker{cc, Vec3(3, 0, 0)};
     for (int i = 0; i < 60; ++i) walker.Frame(w);
     const Vec3 p = cc->transform().position();
@@ -130,15 +138,20 @@ TEST_P(CharacterControllerStep, ClimbsStepsUpToTheStepOffset) {
         EXPECT_NEAR(p.y - 1, h + cc->skinWidth, 0.02f);
         EXPECT_TRUE(cc->isGrounded());
     } else {
-        EXPECT_LE(p.x, 2.0f - 0.5f);
+        EXPECT_LE(p.x, 2.0f - cc->radius);
         EXPECT_LT(p.y - 1, 0.2f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, CharacterControllerStep,
                          ::testing::Values(StepCase{0.1f, true}, StepCase{0.25f, true}, StepCase{0.4f, false},
-                                           StepCase{1.0f, false}),
-                         [](const auto& info) { return "Cm" + std::to_string(static_cast<int>(info.param.height * 100)); });
+                                           StepCase{1.0f, false},
+                                           // Higher than the radius, within the step offset: the step-up.
+                                           StepCase{0.35f, true, 0.2f, 0.45f}, StepCase{0.55f, false, 0.2f, 0.45f}),
+                         [](const auto& info) {
+                             return "Cm" + std::to_string(static_cast<int>(info.param.height * 100)) + "Radius" +
+                                    std::to_string(static_cast<int>(info.param.radius * 100));
+                         });
 
 TEST(CharacterController, JumpingIntoACeilingReportsAbove) {
     TestWorld w(kStep);

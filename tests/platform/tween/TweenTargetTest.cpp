@@ -71,6 +71,23 @@ TEST_F(TweenTargetTest, ATweenWhoseTargetIsDestroyedStopsSilently) {
     EXPECT_EQ(Count("complete"), 0);
 }
 
+TEST_F(TweenTargetTest, TweensOfADestroyedTargetAreFreed) {
+    // Left in the lists, a dead target's tweens would pile up for good: every bonus
+    // effect on an object that dies mid-tween would leak one.
+    GameObject* other = w->CreateObject("Other");
+    auto a = Tween::Scale(t, 2.0f, 1.0f);
+    auto b = Tween::MoveX(t, 5, 1.0f).SetDelay(0.5f);  // still waiting out its delay
+    auto c = Tween::MoveX(other->transform(), 5, 1.0f);
+    RunTo(0.25);
+    ASSERT_NE(tweens().Find(a.id()), nullptr);
+    w->Destroy(cube);
+    w.Step(3);
+    EXPECT_EQ(tweens().Find(a.id()), nullptr);
+    EXPECT_EQ(tweens().Find(b.id()), nullptr);
+    EXPECT_NE(tweens().Find(c.id()), nullptr) << "another object's tween stays";
+    EXPECT_EQ(tweens().ActiveCount(), 1);
+}
+
 TEST_F(TweenTargetTest, AnyObjectCanBeATarget) {
     struct Tint : Component {
         Color color = Color::White();

@@ -66,6 +66,23 @@ TEST_F(TweenTest, DelayHoldsTheStartAndOnStartFiresAfterIt) {
     EXPECT_EQ(t.position().x, 10);
 }
 
+TEST(TweenDelay, TheFrameThatEndsADelayMovesTheTweenByWhatIsLeftOfIt) {
+    // Frames of 0.1 s, a delay of 0.25 s: the third frame passes the delay by 0.05 s,
+    // and that remainder is already motion. Dropping it would run the whole tween
+    // 0.05 s late.
+    test::TestWorld w(0.1);
+    Transform& t = w->CreateObject("Cube")->transform();
+    Tween::MoveX(t, 10, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f);
+    w.Step(2);
+    EXPECT_EQ(t.position().x, 0);
+    w.Step(1);
+    EXPECT_NEAR(t.position().x, 0.5f, 1e-3f);
+    w.Step(9);  // 1.2 s: 0.95 s after the delay
+    EXPECT_NEAR(t.position().x, 9.5f, 1e-3f);
+    w.Step(1);
+    EXPECT_EQ(t.position().x, 10);
+}
+
 TEST_F(TweenTest, CallbacksRunInOrderAndOnce) {
     int updates = 0;
     auto h = Tween::Scale(t, 2.0f, 0.25f).SetLoops(2);

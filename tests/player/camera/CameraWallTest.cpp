@@ -90,6 +90,80 @@ TEST_F(CameraWall, NeverEndsInsideAWallWhenOrbitingPastItsEdges) {
     }
 }
 
+// Distance of p in front of the wall's face that looks back along -direction.
+float InFrontOfWall(const GameObject& wall, const Vec3& direction, const Vec3& p, float thickness = kWallThickness) {
+    return glm::dot(wall.transform().position() - p, direction) - thickness / 2;
+}
+
+TEST_F(CameraWall, BackedAgainstAWallItRisesOverThePlayerInsteadOfEnteringIt) {
+    Build();
+    GiveThePlayerACapsule();
+    cam->obstacleLayers = Layers::Mask(kWallLayer);
+    w.Step();
+    cam->SetRotation(0, 10);
+    // A building's face 0.6 m behind the target: no room for the camera along its ray.
+    const Vec3 back(0, 0, 1);
+    GameObject* wall = MakeWall(back, kWallLayer, false, 0.6f + kWallThickness / 2);
+    w.Advance(2);
+    const Vec3 p = CameraPosition();
+    EXPECT_GE(glm::distance(p, TargetPosition()), cam->minTargetClearance - 1e-3f);
+    const float capsuleTop = player->GetComponent<CharacterController>()->bounds().max().y;
+    EXPECT_GT(p.y, capsuleTop) << "above the player, not in it";
+    EXPECT_GE(InFrontOfWall(*wall, back, p), cam->obstacleOffset - 1e-3f);
+    EXPECT_FALSE(InsideSomething(p));
+    EXPECT_LT(cam->transform().forward().y, -0.5f) << "looking down at the player";
+}
+
+TEST_F(CameraWall, TrailingTheTargetNeverPutsTheCameraBehindAWall) {
+    // The player backs into a wall faster than the camera's smoothing follows.
+    Build();
+    cam->obstacleLayers = Layers::Mask(kWallLayer);
+    w.Step();
+    cam->SetRotation(0, 10);
+    const Vec3 dir = glm::normalize(OrbitOffset(0, 10, 1));
+    GameObject* wall = MakeWall(dir, kWallLayer, false, 4);
+    w.Advance(1);
+    for (int i = 0; i < 60; ++i) {
+        player->transform().SetPosition(TargetPosition() + Vec3(0, 0, 0.06f));
+        w.Step();
+        ASSERT_GE(InFrontOfWall(*wall, dir, CameraPosition()), 0.0f) << "frame " << i;
+    }
+}
+
+struct LowView {
+    float pitch;
+    float distance;
+};
+std::ostream& operator<<(std::ostream& o, const LowView& v) { return o << "pitch " << v.pitch << " at " << v.distance; }
+
+class CameraGround : public CameraWall, public ::testing::WithParamInterface<LowView> {};
+
+TEST_P(CameraGround, PitchedBelowTheTargetItStaysClearOfThePavement) {
+    // A grazing ray meets the ground far out; a margin along the ray would leave the
+    // camera a few centimetres above it, with its near plane in the pavement.
+    const LowView v = GetParam();
+    Build();
+    cam->obstacleLayers = Layers::Mask(kWallLayer);
+    cam->maxDistance = 15;
+    GameObject* ground = w->CreateObject("Ground");
+    ground->layer = kWallLayer;
+    ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+    ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+    player->transform().SetPosition(Vec3(0, 1.5f, 0));
+    w.Step();
+    cam->SetZoom(20);
+    cam->SetRotation(30, v.pitch);
+    w.Advance(3);
+    const Vec3 p = CameraPosition();
+    EXPECT_GE(p.y, cam->obstacleOffset - 1e-3f);
+    EXPECT_FALSE(InsideSomething(p));
+    EXPECT_LE(glm::distance(p, TargetPosition()), 15 + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, CameraGround,
+                         ::testing::Values(LowView{-3, 15}, LowView{-8, 15}, LowView{-20, 15}, LowView{-60, 15},
+                                           LowView{-80, 15}));
+
 struct Ignored {
     const char* what;
     int layer;
