@@ -140,7 +140,9 @@ GameObject* BuildGroundBot(World& world, GameObject* parent) {
     GameObject* labelObject = Node(world, "NameLabel", root, Vec3(0, 2.15f, 0));
     auto* label = labelObject->AddComponent<TextLabel3D>();
     label->fontSize = 0.28f;
-    GameObject* head = Node(world, "Head", root, Vec3(0, 1.6f, 0));
+    // The capture camera stands captureYOffset above its anchor: at the feet, so it looks
+    // the bot in the eyes.
+    GameObject* anchor = Node(world, "CaptureAnchor", root, Vec3(0));
 
     auto* animator = root->AddComponent<BotAnimator>();
     animator->animator = machine;
@@ -150,7 +152,7 @@ GameObject* BuildGroundBot(World& world, GameObject* parent) {
     controller->botAnimator = animator;
     controller->botHealth = health;
     auto* behavior = root->AddComponent<BotBehavior>();
-    behavior->botHead = &head->transform();
+    behavior->botHead = &anchor->transform();
     root->AddComponent<BotDestroy>();
 
     auto* source = root->AddComponent<AudioSource>();

@@ -21,7 +21,8 @@ namespace sky::content {
 //     "Parts/Hair", "Parts/Face", "Parts/Eyewear", each with its alternative pieces;
 //   "Bot/Pets": four small pets beside the bot;
 //   "NameLabel": the nickname above the head;
-//   "Head": the anchor of the capture camera.
+//   "CaptureAnchor": at the feet, the anchor of the capture camera, which stands
+//     captureYOffset above it, at eye height.
 GameObject* BuildGroundBot(World& world, GameObject* parent);
 
 struct BotDistrict {
