@@ -275,3 +275,20 @@ TEST_F(BotControllerCity, ADeadBotStopsAndIsGoneTwoSecondsLater) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST_F(BotBehaviorCity, ASceneLoadReadsTheCaptureFlagAsClear) {
+    TouchSaveCube();
+    PutPlayer(Street(kStreetZ + 6));
+    BotBehavior* bot = AddBot(Street(kStreetZ));
+    ASSERT_TRUE(AdvanceUntil([&] { return bot->currentState == BotState::Capturing; }, 6.0));
+    tw().Advance(bot->captureDisplayTime + 0.1);
+    ASSERT_TRUE(BotBehavior::IsLoadingCheckpoint());
+    w().LoadScene(content::BuildDefaultCity);
+    EXPECT_FALSE(BotBehavior::IsLoadingCheckpoint()) << "the flag went with its scene";
+}
+
+}  // namespace
+}  // namespace sky::test

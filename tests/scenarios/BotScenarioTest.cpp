@@ -138,16 +138,24 @@ TEST(BotScenario, ThePlayerClimbsAwayAndTheBotGivesUp) {
     EXPECT_EQ(Deaths(), deathsBefore) << "nobody was caught";
 }
 
-TEST(BotScenario, ARelaunchDuringACaptureLeavesNoStuckFlag) {
+// Relaunched in the capture view (before the death is handed over) or behind the death
+// overlay (the flag set): the new start has no flag, and its bots catch into a death of their own.
+class BotRelaunch : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BotRelaunch, ARelaunchDuringACaptureLeavesNoStuckFlag) {
+    const bool behindTheOverlay = GetParam();
     CityScenario city;
     TouchFirstSaveCube(city);
     city.Teleport(WestCrossing());
     ASSERT_TRUE(city.AdvanceUntil([&] { return BotIn(city, BotState::Capturing) != nullptr; }, 40));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return BotBehavior::IsLoadingCheckpoint(); }, 3)) << "the capture hands over";
+    if (behindTheOverlay)
+        ASSERT_TRUE(city.AdvanceUntil([&] { return BotBehavior::IsLoadingCheckpoint(); }, 3)) << "the capture hands over";
+    else
+        ASSERT_FALSE(BotBehavior::IsLoadingCheckpoint());
 
     city.Relaunch();
     EXPECT_FALSE(BotBehavior::IsLoadingCheckpoint()) << "nothing is loading in the new start";
-    // And the bots of the new start catch again, into a death of their own.
+    EXPECT_FALSE(city.IsShown("DeathOverlay"));
     city.Advance(2.5);
     city.Teleport(WestCrossing());
     city.Step();
@@ -156,6 +164,9 @@ TEST(BotScenario, ARelaunchDuringACaptureLeavesNoStuckFlag) {
     EXPECT_EQ(Deaths(), deathsBefore + 1);
     EXPECT_TRUE(BotBehavior::IsLoadingCheckpoint());
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, BotRelaunch, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BehindTheOverlay" : "InTheCaptureView"; });
 
 }  // namespace
 }  // namespace sky::test
