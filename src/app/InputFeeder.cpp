@@ -55,6 +55,8 @@ void InputFeeder::Feed(const SDL_Event& e, Input& input, int windowWidth, int wi
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            // A press on the developer overlay is its own; releases pass, so nothing stays held.
+            if (e.type == SDL_MOUSEBUTTONDOWN && input.pointerOverOverlay()) break;
             int b = MouseButtonIndex(e.button.button);
             if (b < 0) break;
             input.SetMousePosition(point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -62,7 +64,7 @@ void InputFeeder::Feed(const SDL_Event& e, Input& input, int windowWidth, int wi
             break;
         }
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || input.pointerOverOverlay()) break;
             input.AddWheel(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) *
                            (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
             break;

@@ -2,9 +2,12 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
 namespace sky {
@@ -55,15 +58,28 @@ void UiInspector::DrawSelected() {
         return;
     }
     ImGui::TextUnformatted(obj->Path().c_str());
-    ImGui::Text("active: %s", obj->activeInHierarchy() ? "yes" : "no");
+    ImGui::Text("active: %s (self %s)   tag: %s   layer: %d", obj->activeInHierarchy() ? "yes" : "no",
+                obj->activeSelf() ? "yes" : "no", obj->tag.empty() ? "-" : obj->tag.c_str(), obj->layer);
+    const Transform& t = obj->transform();
+    if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen) &&
+        ImGui::BeginTable("transform", 2, ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_RowBg)) {
+        TableVisitor visitor;
+        visitor("position", t.position());
+        visitor("localPosition", t.localPosition());
+        visitor("localEulerAngles", t.localEulerAngles());
+        visitor("localScale", t.localScale());
+        ImGui::EndTable();
+    }
     int index = 0;
     for (const auto& c : obj->components()) {
         if (!c) continue;
         ImGui::PushID(index++);
-        const std::string_view type = c->TypeName();
-        if (ImGui::CollapsingHeader(std::string(type).c_str(), ImGuiTreeNodeFlags_DefaultOpen) &&
+        std::string header(c->TypeName());
+        if (!c->enabled()) header += " (disabled)";
+        if (ImGui::CollapsingHeader(header.c_str(), ImGuiTreeNodeFlags_DefaultOpen) &&
             ImGui::BeginTable("values", 2, ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_RowBg)) {
             TableVisitor visitor;
+            visitor("enabled", c->enabled());
             c->Inspect(visitor);
             ImGui::EndTable();
         }
@@ -72,7 +88,11 @@ void UiInspector::DrawSelected() {
 }
 
 void UiInspector::Draw(World& world, bool& open) {
-    ImGui::SetNextWindowSize(ImVec2(640, 520), ImGuiCond_FirstUseEver);
+    // Over the top right of the screen, clear of the counters, within a 1280 x 720 window.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowSize(ImVec2(std::min(640.0f, display.x - 40), std::min(520.0f, display.y - 40)),
+                             ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(std::max(20.0f, display.x - 660), 20), ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Inspector", &open)) {
         ImGui::End();
         return;

@@ -13,6 +13,7 @@
 
 #include "app/UiInspector.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Baked large so HUD numbers stay crisp when scaled down; ImGui scales glyphs per call.
 constexpr float kFontBakeSize = 40.0f;
+// Points of the inspector's widgets.
+constexpr float kInspectorTextSize = 16.0f;
 
 ImU32 ToImColor(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
@@ -120,9 +123,14 @@ void AddPiece(std::vector<Line>& lines, ImFont& font, Piece p, float maxWidth, b
 }
 
 void DrawText(ImDrawList& dl, ImFont& font, const Mapping& m, const UIDrawItem& item, const Text& text) {
+    const ImVec2 tl = m.Min(item.rect), br = m.Max(item.rect);
+    if (text.backgroundColor.a > 0) {
+        Color bg = text.backgroundColor;
+        bg.a *= item.groupAlpha;
+        dl.AddRectFilled(tl, br, ToImColor(bg), 8.0f);
+    }
     const auto& runs = text.runs();
     if (runs.empty()) return;
-    const ImVec2 tl = m.Min(item.rect), br = m.Max(item.rect);
     const float boxW = br.x - tl.x, boxH = br.y - tl.y;
     std::vector<Line> lines(1);
     for (const TextRun& run : runs) {
@@ -210,8 +218,11 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, GlProfile profile, st
         ImGui::DestroyContext();
         return false;
     }
-    // Widgets at a desk-readable size; HUD text passes its own sizes and is not scaled by this.
-    io.FontGlobalScale = 16.0f / state_->font->FontSize;
+    // The font's size is known only once the atlas is built, so build it now rather than
+    // at the first frame. Widgets at a desk-readable size; HUD text passes its own sizes.
+    io.Fonts->Build();
+    const float built = state_->font->FontSize > 0 ? state_->font->FontSize : kFontBakeSize;
+    io.FontGlobalScale = kInspectorTextSize / built;
     ready_ = true;
     return true;
 }
@@ -219,7 +230,15 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, GlProfile profile, st
 void UiRenderer::ProcessEvent(const SDL_Event& e) {
     if (!ready_) return;
     ImGui_ImplSDL2_ProcessEvent(&e);
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) inspectorOpen_ = !inspectorOpen_;
+}
+
+void UiRenderer::ReadToggle(World& world) {
+    // F1 is read from the world's input, where the keyboard and scripts both arrive;
+    // once per world frame, since a screenshot draws the same frame twice.
+    Input* in = world.GetSystem<Input>();
+    if (!in || world.time.frameCount == toggleFrame_) return;
+    toggleFrame_ = world.time.frameCount;
+    if (in->KeyDown("f1")) inspectorOpen_ = !inspectorOpen_;
 }
 
 void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
@@ -250,7 +269,10 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
             if (item.clipped) dl.PopClipRect();
         }
     }
+    ReadToggle(world);
     if (inspectorOpen_) state_->inspector.Draw(world, inspectorOpen_);
+    // While the inspector has the mouse, its clicks and wheel stay out of the game.
+    if (Input* in = world.GetSystem<Input>()) in->SetPointerOverOverlay(inspectorOpen_ && io.WantCaptureMouse);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

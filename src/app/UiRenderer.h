@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,17 +23,21 @@ public:
 
     // The GL context must be current. Without the font file ImGui's own font is used.
     bool Init(SDL_Window* window, void* glContext, GlProfile profile, std::string& error);
-    // Every SDL event goes here first; F1 toggles the inspector.
+    // Every SDL event goes here first (the inspector's widgets read them).
     void ProcessEvent(const SDL_Event& e);
     // Draws into the current framebuffer, which is drawableWidth x drawableHeight pixels.
+    // F1 on the world's Input (a key or a script's press) toggles the inspector; while
+    // the inspector has the mouse, the world's Input is told so and the game gets no clicks.
     void Draw(World& world, int drawableWidth, int drawableHeight);
     bool inspectorOpen() const { return inspectorOpen_; }
 
 private:
+    void ReadToggle(World& world);
     struct State;
     std::unique_ptr<State> state_;
     bool ready_ = false;
     bool inspectorOpen_ = false;
+    int64_t toggleFrame_ = -1;
 };
 
 }  // namespace sky

@@ -1,7 +1,6 @@
 #include "bots/BotLimbPoser.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "bots/BotBehavior.h"
 #include "platform/animation/Animator.h"
@@ -10,29 +9,27 @@
 
 namespace sky {
 namespace {
-constexpr float kTwoPi = 6.2831853f;
-constexpr float kIdleSway = 3;       // deg of the arms' breathing
-constexpr float kIdleHeadTurn = 12;  // deg of head turn per idle variation step
-
-constexpr const char* kJointNames[] = {"LegL", "LegR", "ArmL", "ArmR", "Head"};
-}  // namespace
-
-void BotLimbPoser::Start() {
-    animator_ = gameObject().GetComponentInChildren<Animator>(true);
-    behavior_ = gameObject().GetComponentInParent<BotBehavior>();
-    for (auto& list : joints_) list.clear();
-    gameObject().ForEachDescendant([this](GameObject& g) {
-        for (int k = 0; k < kJointCount; ++k)
-            if (g.name == kJointNames[k]) joints_[k].push_back(Ref<Transform>(&g.transform()));
-    });
+constexpr const char* kJointNames[] = {"LegL", "LegR", "ArmL", "ArmR", "Body", "Head"};
 }
 
-void BotLimbPoser::Pose(float legL, float legR, float armL, float armR, float headYaw) {
-    const Quat pose[kJointCount] = {math::Euler(legL, 0, 0), math::Euler(legR, 0, 0), math::Euler(armL, 0, 0),
-                                    math::Euler(armR, 0, 0), math::Euler(0, headYaw, 0)};
-    for (int k = 0; k < kJointCount; ++k)
-        for (const Ref<Transform>& joint : joints_[k])
-            if (Transform* t = joint.Get()) t->SetLocalRotation(pose[k]);
+void BotLimbPoser::Start() {
+    Animator* machine = gameObject().GetComponentInChildren<Animator>(true);
+    animator_ = machine;
+    behavior_ = gameObject().GetComponentInParent<BotBehavior>();
+    GameObject* model = machine ? &machine->gameObject() : nullptr;
+    GameObject* parts = gameObject().FindChild("Parts");
+    model_ = model ? &model->transform() : nullptr;
+    parts_ = parts ? &parts->transform() : nullptr;
+    for (int k = 0; k < kJointCount; ++k) {
+        GameObject* j = model ? model->FindChild(kJointNames[k]) : nullptr;
+        modelJoints_[k] = j ? &j->transform() : nullptr;
+        pieceJoints_[k].clear();
+    }
+    if (!parts) return;
+    parts->ForEachDescendant([this](GameObject& g) {
+        for (int k = 0; k < kJointCount; ++k)
+            if (g.name == kJointNames[k]) pieceJoints_[k].push_back(Ref<Transform>(&g.transform()));
+    });
 }
 
 void BotLimbPoser::LateUpdate() {
@@ -41,31 +38,26 @@ void BotLimbPoser::LateUpdate() {
     if (a->GetBool("isDead")) {
         fallen_ = std::min(90.0f, fallen_ + fallSpeed * world().time.dt());
         transform().SetLocalRotation(math::Euler(-fallen_, 0, 0));
-        Pose(0, 0, 0, 0, 0);
-        return;
-    }
-    if (fallen_ > 0) {
+    } else if (fallen_ > 0) {
         fallen_ = 0;
         transform().SetLocalRotation(Quat(1, 0, 0, 0));
     }
     const BotBehavior* behavior = behavior_.Get();
-    if (behavior && behavior->currentState == BotState::Capturing) {
-        Pose(0, 0, -captureReach, -captureReach, 0);
-        return;
+    if (behavior && behavior->currentState == BotState::Capturing)
+        for (int k : {kArmL, kArmR})
+            if (Transform* arm = modelJoints_[k].Get()) arm->SetLocalRotation(math::Euler(-captureReach, 0, 0));
+    // The pieces follow the posed model: its lean and lift, then each joint.
+    if (Transform* parts = parts_.Get(); parts && model_) {
+        parts->SetLocalPosition(model_->localPosition());
+        parts->SetLocalRotation(model_->localRotation());
     }
-    const float phase = a->cyclePhase();
-    if (a->IsInState("Run")) {
-        const float speed = std::clamp(a->GetFloat("SpeedVariation"), 0.0f, 1.0f);
-        const float swing = (walkSwing + (runSwing - walkSwing) * speed) * std::sin(phase * kTwoPi);
-        Pose(swing, -swing, -swing, swing, 0);
-        return;
+    for (int k = 0; k < kJointCount; ++k) {
+        const Transform* joint = modelJoints_[k].Get();
+        if (!joint) continue;
+        const Quat q = joint->localRotation();
+        for (const Ref<Transform>& piece : pieceJoints_[k])
+            if (Transform* t = piece.Get(); t && t->gameObject().activeInHierarchy()) t->SetLocalRotation(q);
     }
-    if (a->IsInState("InAir")) {
-        Pose(-20, 10, -150, -150, 0);
-        return;
-    }
-    const float sway = kIdleSway * std::sin(phase * kTwoPi);
-    Pose(0, 0, sway, -sway, a->GetFloat("IdleVariation") * kIdleHeadTurn - 2 * kIdleHeadTurn);
 }
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "content/AdScreenBuilder.h"
 
 #include "content/ProgressionBuilder.h"
+#include "content/UiKit.h"
 #include "monetization/AdScreen.h"
 #include "monetization/AdsManager.h"
 #include "platform/core/GameObject.h"
@@ -15,20 +16,12 @@
 namespace sky::content {
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kTopRight{1, 1};
+using layout::kBottom;
+using layout::kCentre;
+using layout::kTop;
+using layout::kTopRight;
 // Above the game's dialogs, below the advertisement itself.
 constexpr int kErrorSortOrder = 900;
-
-Canvas* RootCanvas(World& world, const char* name, int sortOrder) {
-    auto* canvas = world.CreateObject(name)->AddComponent<Canvas>();
-    canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortOrder = sortOrder;
-    return canvas;
-}
 
 void BuildErrorOverlay(World& world) {
     GameObject* root = &RootCanvas(world, "AdsError", kErrorSortOrder)->gameObject();
@@ -82,6 +75,9 @@ AdScreen* BuildAdScreen(World& world) {
     screen->hintText = hint;
     screen->closeButton = close;
     if (GameObject* hud = world.FindWithTag("GameCanvas")) screen->coveredCanvas = hud->GetComponent<Canvas>();
+    // On the dialog rule too, so any dialog opened under the advertisement waits for it to close;
+    // no close button: the screen itself decides when Escape may close it.
+    MakeModal(p, modal::kAdvertisement);
     p->SetActive(false);
     return screen;
 }

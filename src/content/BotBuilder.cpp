@@ -34,6 +34,7 @@ constexpr float kRadius = 0.3f;
 const Vec3 kLegL(-0.12f, 0.8f, 0), kLegR(0.12f, 0.8f, 0);
 const Vec3 kArmL(-0.33f, 1.42f, 0), kArmR(0.33f, 1.42f, 0);
 const Vec3 kHead(0, 1.6f, 0);
+const Vec3 kBody(0, 1.12f, 0);
 
 // One shared material per colour: a city of bots shares a handful of them.
 std::shared_ptr<Material> Paint(const Color& c) {
@@ -70,8 +71,7 @@ void BuildOutfit(World& world, GameObject* characters) {
     GameObject* parts = Node(world, "Parts", characters);
     const Color tops[] = {{0.2f, 0.45f, 0.9f, 1}, {0.15f, 0.7f, 0.35f, 1}, {0.85f, 0.25f, 0.3f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     GameObject* top = Category(world, parts, "Top");
-    for (const Color& c : tops)
-        AddBox(world, "Shirt", Node(world, "Top", top), Vec3(0, 1.12f, 0), Vec3(0.5f, 0.66f, 0.3f), Paint(c));
+    for (const Color& c : tops) OnJoint(world, Node(world, "Shirt", top), "Body", kBody, Vec3(0), Vec3(0.5f, 0.66f, 0.3f), c);
     GameObject* bottom = Category(world, parts, "Bottom");
     const Color legs[] = {{0.15f, 0.18f, 0.35f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.55f, 0.4f, 0.25f, 1}};
     for (const Color& c : legs) Pair(world, Node(world, "Trousers", bottom), true, Vec3(0, -0.36f, 0), Vec3(0.22f, 0.74f, 0.26f), c);
@@ -83,8 +83,8 @@ void BuildOutfit(World& world, GameObject* characters) {
     const Color hands[] = {{0.1f, 0.1f, 0.1f, 1}, {0.9f, 0.9f, 0.9f, 1}};
     for (const Color& c : hands) Pair(world, Node(world, "Gloves", glove), false, Vec3(0, -0.58f, 0), Vec3(0.18f, 0.12f, 0.22f), c);
     GameObject* bag = Category(world, parts, "Bag");
-    AddBox(world, "Backpack", Node(world, "Backpack", bag), Vec3(0, 1.15f, -0.21f), Vec3(0.36f, 0.42f, 0.14f), Paint({0.4f, 0.25f, 0.15f, 1}));
-    AddBox(world, "Satchel", Node(world, "Satchel", bag), Vec3(0.27f, 0.95f, 0), Vec3(0.08f, 0.22f, 0.26f), Paint({0.2f, 0.2f, 0.25f, 1}));
+    OnJoint(world, Node(world, "Backpack", bag), "Body", kBody, Vec3(0, 0.03f, -0.21f), Vec3(0.36f, 0.42f, 0.14f), {0.4f, 0.25f, 0.15f, 1});
+    OnJoint(world, Node(world, "Satchel", bag), "Body", kBody, Vec3(0.27f, -0.17f, 0), Vec3(0.08f, 0.22f, 0.26f), {0.2f, 0.2f, 0.25f, 1});
     GameObject* hair = Category(world, parts, "Hair");
     OnJoint(world, Node(world, "Short", hair), "Head", kHead, Vec3(0, 0.2f, -0.01f), Vec3(0.38f, 0.08f, 0.38f), {0.3f, 0.2f, 0.1f, 1});
     OnJoint(world, Node(world, "Long", hair), "Head", kHead, Vec3(0, 0.08f, -0.05f), Vec3(0.4f, 0.34f, 0.32f), {0.3f, 0.2f, 0.1f, 1});

@@ -16,8 +16,8 @@ namespace sky::content {
 //   root "GroundBot" (tag "Bot"): CharacterController (1.8 m, radius 0.3) as its collider,
 //     NavMeshAgent, BotController, BotBehavior, BotHealth, BotAnimator, BotDestroy,
 //     BotVoice with its AudioSource ("BotVoice");
-//   "Characters": BotLimbPoser over "Blocky" (the player's blocky model) and the outfit
-//     categories "Parts/Bag", "Parts/Glove", "Parts/Bottom", "Parts/Shoes", "Parts/Top",
+//   "Characters": BotLimbPoser over "Blocky" (the player's blocky model, posed by its
+//     BlockyPoser) and the outfit categories "Parts/Bag", "Parts/Glove", "Parts/Bottom", "Parts/Shoes", "Parts/Top",
 //     "Parts/Hair", "Parts/Face", "Parts/Eyewear", each with its alternative pieces;
 //   "Bot/Pets": four small pets beside the bot;
 //   "NameLabel": the nickname above the head;

@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include "bonuses/BonusSparkle.h"
 #include "content/ProgressionBuilder.h"
+#include "content/UiKit.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -78,6 +84,33 @@ void SaveSparks(World& world, GameSavePoint& point) {
     point.saveEffect = ps;
 }
 
+// What the player sees of a save cube: a small cube that glows, turning slowly, and a
+// few sparks that keep rising from it.
+void VisibleCube(World& world, GameSavePoint& point) {
+    auto* cube = MeshRenderer::CreatePrimitive(world, PrimitiveType::Cube, "Cube", &point.gameObject());
+    cube->transform().SetLocalScale(Vec3(0.6f));
+    cube->transform().SetLocalRotation(math::Euler(35, 45, 0));
+    auto glow = Material::Create(ShaderKind::Unlit, "SaveCubeGlow");
+    glow->SetColor(Color(0.35f, 0.85f, 1.0f, 1));
+    cube->SetSharedMaterial(std::move(glow));
+    cube->castShadows = false;
+
+    GameObject* sparkle = world.CreateObject("Sparkle", &point.gameObject());
+    auto* ps = sparkle->AddComponent<ParticleSystem>();
+    ps->duration = 1;
+    ps->looping = true;
+    ps->rateOverTime = 6;
+    ps->startLifetime = FloatRange(0.6f, 1.2f);
+    ps->startSpeed = FloatRange(0.3f, 0.8f);
+    ps->startSize = FloatRange(0.05f, 0.12f);
+    ps->startColor = ColorRange(Color(0.6f, 0.95f, 1, 1), Color(1, 1, 1, 1));
+    ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    ps->shape = ParticleShape::Sphere;
+    ps->radius = 0.4f;
+    ps->playOnAwake = true;
+    sparkle->AddComponent<BonusSparkle>()->ActivateSparkle();
+}
+
 }  // namespace
 
 GameSavePoint* AddSavePoint(World& world, Vec3 position, int number, const SavePointSettings& settings,
@@ -87,6 +120,7 @@ GameSavePoint* AddSavePoint(World& world, Vec3 position, int number, const SaveP
     auto* point = g->AddComponent<GameSavePoint>();
     point->useSimpleCheckpoint = settings.useSimpleCheckpoint;
     if (AudioSystem* audio = world.GetSystem<AudioSystem>()) point->saveSound = audio->clips().Find("RewardBonus");
+    VisibleCube(world, *point);
     SaveSparks(world, *point);
     return point;
 }
@@ -114,24 +148,36 @@ GameAutoSave* AddAutoSave(World& world, bool enabled) {
 GameDeathController* AddDeathOverlay(World& world) {
     World::ConstructionScope scope(world);
     auto* death = world.CreateObject("GameDeathController")->AddComponent<GameDeathController>();
-    GameObject* hud = world.FindWithTag("GameCanvas");
-    if (!hud) {
+    // A scene without a HUD shows no UI at all; the controller then respawns at once.
+    if (!world.FindWithTag("GameCanvas")) {
         Log::Warning("[CheckpointBuilder] Холст с тегом GameCanvas не найден, оверлей смерти не построен");
         return death;
     }
-    // Last child of the HUD, so it draws over the counters and takes their touches.
-    GameObject* overlay = Element(world, "DeathOverlay", hud, kCentre, Vec2(0), Vec2(0));
-    overlay->GetComponent<RectTransform>()->Stretch();
-    overlay->AddComponent<Image>()->color = Color(0.25f, 0.02f, 0.04f, 0.7f);
-    Label(world, "Title", overlay, {0, 520}, {1000, 140}, 96, "You were caught!");
-
-    GameObject* panel = Element(world, "Confirmation", overlay, kCentre, {0, -60}, {860, 640});
+    // A canvas of its own, not a child of the HUD: offers hide the HUD, and a death during
+    // one must still ask its question. It is the most urgent dialog, above every other.
+    Canvas* canvas = RootCanvas(world, "DeathOverlay", ModalPanel::kSortOrder);
+    canvas->fitSafeArea = false;  // the red wash covers notches too
+    GameObject* overlay = &canvas->gameObject();
+    UiBackdrop(world, overlay, Color(0.25f, 0.02f, 0.04f, 0.7f));
+    Text* title = Label(world, "Title", overlay, Vec2(0), {layout::kDialogWidth, 130}, 84, "You were caught!");
+    title->wordWrap = false;
+    auto* titleRect = title->gameObject().GetComponent<RectTransform>();
+    titleRect->SetAnchor(layout::kTop);
+    titleRect->pivot = layout::kTop;
+    titleRect->anchoredPosition = {0, -40};
+    // The question sits below the title on every screen and shrinks on a short one.
+    GameObject* panel = Element(world, "Confirmation", overlay, kCentre, {0, -80}, {860, 640});
+    auto* fit = panel->GetComponent<RectTransform>();
+    fit->shrinkToFit = true;
+    fit->fitMargin = layout::kEdge;
     panel->AddComponent<Image>()->color = Color(0.1f, 0.13f, 0.22f, 0.96f);
     Label(world, "Message", panel, {0, 200}, {780, 160}, 48, "Skip ahead to the next save point?");
     Button* yes = TextButton(world, "ContinueButton", panel, {0, 10}, {700, 130}, "Watch an ad and skip ahead",
                              Color(0.2f, 0.7f, 0.35f, 1));
     Button* no = TextButton(world, "RespawnButton", panel, {0, -180}, {700, 110}, "Respawn at the checkpoint",
                             Color(0.35f, 0.38f, 0.5f, 1));
+    // Not closable by Escape: the death waits for one of its two answers.
+    MakeModal(overlay, modal::kDeath);
 
     death->deathOverlay = overlay;
     death->confirmationOverlay = panel;

@@ -1,5 +1,8 @@
 #include "content/DefaultCity.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/AdScreenBuilder.h"
 #include "content/BotBuilder.h"
 #include "content/CityLayout.h"
@@ -7,6 +10,7 @@
 #include "content/CameraRigBuilder.h"
 #include "content/Colliders.h"
 #include "content/GameSetup.h"
+#include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
@@ -20,11 +24,15 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextLabel3D.h"
+#include "player/CameraController.h"
+#include "save/GameSaveManager.h"
 
 namespace sky::content {
 namespace {
 
 constexpr int kOuterGroundLayer = 9;
+// The grass reaches this far from the centre on every side, in metres.
+constexpr float kGroundReach = 1600.0f;
 const Color kHorizon(0.74f, 0.84f, 0.95f);
 const Vec3 kPlayerStart(0, CityLayout::kPavementHeight, -4);
 
@@ -45,7 +53,7 @@ void BuildGround(World& world, const CityLayout& layout, const CityMaterials& m,
     Vec2 lo = layout.minCorner(), hi = layout.maxCorner();
     AddPlane(world, "Streets", ground, lo, hi, m.asphalt);
     // Grass all around, in four pieces that never overlap the streets (no depth fighting).
-    const float far = 1600.0f;
+    const float far = kGroundReach;
     MeshRenderer* grass[] = {
         AddPlane(world, "GrassNorth", ground, {-far, hi.y}, {far, far}, m.grass),
         AddPlane(world, "GrassSouth", ground, {-far, -far}, {far, lo.y}, m.grass),
@@ -153,6 +161,29 @@ void BuildCamera(World& world) {
     c->clearFlags = CameraClearFlags::Skybox;
 }
 
+// The first view, and every camera reset after it, looks up the avenue from where the
+// scene placed the camera behind the player.
+void AimCameraResetFromScene(GameObject* cameraObject) {
+    auto* cam = cameraObject ? cameraObject->GetComponent<CameraController>() : nullptr;
+    Transform* pivot = cam ? cam->target.Get() : nullptr;
+    if (!pivot) return;
+    const Vec3 d = cameraObject->transform().position() - pivot->position();
+    const float length = glm::length(d);
+    if (length < 0.01f) return;
+    cam->resetYaw = std::atan2(d.x, d.z) * math::kRad2Deg;
+    cam->resetPitch = std::asin(std::clamp(d.y / length, -1.0f, 1.0f)) * math::kRad2Deg;
+}
+
+// Where a stored position may put the player: over the ground, up to well above the
+// tallest roof.
+void SetPlayArea(World& world, const CityLayout& layout) {
+    auto* save = world.FindObjectOfType<GameSaveManager>();
+    if (!save) return;
+    float top = 0;
+    for (const auto& lot : layout.buildings) top = std::max(top, lot.base.y + lot.size.y);
+    save->playArea = Bounds::FromMinMax(Vec3(-kGroundReach, -10, -kGroundReach), Vec3(kGroundReach, top + 500, kGroundReach));
+}
+
 }  // namespace
 
 void BuildDefaultCity(World& world) {
@@ -162,13 +193,16 @@ void BuildDefaultCity(World& world) {
     BuildGround(world, layout, m, city);
     BuildBlocks(world, layout, m, city);
     BuildStartArea(world, m, city);
+    BuildGroundAreas(world, layout);
     BuildSkyAndSun(world, m);
     BuildCamera(world);
     GameObject* player = BuildPlayer(world, kPlayerStart);
     AttachCameraController(world, world.FindWithTag("MainCamera"), player);
+    AimCameraResetFromScene(world.FindWithTag("MainCamera"));
     GameObject* hud = BuildHud(world);
     BuildMobileControls(world, hud);
     BuildGameManagers(world, player);
+    SetPlayArea(world, layout);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     BuildAdScreen(world);

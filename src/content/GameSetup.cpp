@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "content/AudioBuilder.h"
 #include "content/CheckpointBuilder.h"
+#include "save/GameLoadPoint.h"
 #include "content/Templates.h"
 #include "core/GameManager.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,15 +26,21 @@ void BuildGameManagers(World& world, GameObject* player) {
     world.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     world.CreateObject("PrimaryAnalyticsManager")->AddComponent<PrimaryAnalyticsManager>();
     world.CreateObject("AdsManager")->AddComponent<AdsManager>();
+    BuildAudio(world);
 }
 
 void AddDefaultCheckpoints(World& world, const Vec3& start) {
-    AddLoadPoint(world, start + Vec3(0, 1, 0), Vec3(4, 2, 4));
-    AddAutoSave(world);
+    // The player starts inside it, so a start on saved data applies the full save at
+    // once. Small, and behind where a win sends the player, so play goes on ahead of it;
+    // once only, so coming back to the pad later rolls nothing back.
+    AddLoadPoint(world, start + Vec3(0, 1, 0), Vec3(2.4f, 2, 2.4f), false)->loadOncePerScene = true;
+    // The growth of the jump height between wins is kept too, at most 30 s behind.
+    AddAutoSave(world, true);
     AddDeathOverlay(world);
-    // Save cubes along the climb: one by the start, then on the roofs of the towers
-    // just past the ones that carry the win zones.
-    AddSavePoint(world, start + Vec3(-8, 1, 6), 1);
+    // Save cubes along the climb: one on the plaza ahead of the start (clear of the
+    // rebirth station, the win teleport point and the portal's offer), then on the
+    // roofs of the towers just past the ones that carry the win zones.
+    AddSavePoint(world, start + Vec3(-5, 1, 16), 1);
     const std::vector<GameObject*> near = BuildingsNearest(world, start);
     int number = 2;
     for (size_t i = 4; i < near.size() && i < 8; ++i) {

@@ -8,8 +8,8 @@ class World;
 
 namespace sky::content {
 
-// The managers every playable scene carries: game state, saving, analytics and ads,
-// wired to the given player and HUD.
+// The managers every playable scene carries: game state, saving, analytics, ads, sound
+// and restart, wired to the given player and HUD.
 void BuildGameManagers(World& world, GameObject* player);
 // Save cubes along the climb, the load point at the start, the autosave and the death overlay.
 void AddDefaultCheckpoints(World& world, const Vec3& start);

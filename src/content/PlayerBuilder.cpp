@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "content/BlockyPoser.h"
 #include "content/CityMaterials.h"
 #include "content/Templates.h"
+#include "content/UiKit.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -22,6 +26,7 @@
 #include "player/PlayerAudio.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputManager.h"
+#include "player/PlayerSFX.h"
 #include "player/TouchField.h"
 
 namespace sky::content {
@@ -53,18 +58,40 @@ void AddAnimationParameters(Animator& a) {
     a.SetBool("isGrounded", true);
     a.AddFloat("SpeedVariation", 0);
     a.AddFloat("IdleVariation", 0);
+    // Walk and run are one state: the pose blends them by "SpeedVariation".
     a.AddState("Idle", 2.0f);
-    a.AddState("Run", 0.7f);
+    a.AddState("Locomotion", 1.0f);
+    a.AddState("Jump", 0.35f, false);
     a.AddState("InAir", 1.0f);
+    a.AddState("Land", 0.25f, false);
+    a.AddState("Fall", 1.0f);
     a.AddState("PowerJump", 0.6f, false);
-    a.AddAnyStateTransition("PowerJump").WhenTrue("isPowerJumping").WithDuration(0.1f);
-    a.AddTransition("Idle", "Run").WhenTrue("isRunning").WithDuration(0.15f);
-    a.AddTransition("Run", "Idle").WhenFalse("isRunning").WithDuration(0.15f);
-    a.AddTransition("Idle", "InAir").WhenTrue("isInAir").WhenFalse("isGrounded").WithDuration(0.1f);
-    a.AddTransition("Run", "InAir").WhenTrue("isInAir").WhenFalse("isGrounded").WithDuration(0.1f);
+    a.AddState("WinJump", 1.0f);
+    a.AddState("Hit", 0.5f);
+    a.AddState("Attack", 0.5f);
+    a.AddAnyStateTransition("PowerJump").WhenTrue("isPowerJumping").WithDuration(0.08f);
+    a.AddAnyStateTransition("WinJump").WhenTrue("isWinJumping").WithDuration(0.15f);
+    a.AddAnyStateTransition("Fall").WhenTrue("isFalling").WithDuration(0.15f);
+    a.AddAnyStateTransition("Hit").WhenTrue("isHitting").WithDuration(0.1f);
+    a.AddAnyStateTransition("Hit").WhenTrue("isHittingHard").WithDuration(0.1f);
+    a.AddAnyStateTransition("Attack").WhenTrue("isAttack").WithDuration(0.1f);
+    a.AddTransition("Idle", "Locomotion").WhenTrue("isRunning").WithDuration(0.15f);
+    a.AddTransition("Locomotion", "Idle").WhenFalse("isRunning").WithDuration(0.2f);
+    for (const char* ground : {"Idle", "Locomotion"})
+        a.AddTransition(ground, "Jump").WhenTrue("isInAir").WhenFalse("isGrounded").WithDuration(0.08f);
+    a.AddTransition("Jump", "Land").WhenTrue("isGrounded").WhenFalse("isInAir").WithDuration(0.05f);
+    a.AddTransition("Jump", "InAir").WithExitTime(1).WithDuration(0.15f);
     a.AddTransition("PowerJump", "InAir").WithExitTime(1).WithDuration(0.1f);
-    a.AddTransition("InAir", "Idle").WhenTrue("isGrounded").WhenFalse("isRunning").WithDuration(0.1f);
-    a.AddTransition("InAir", "Run").WhenTrue("isGrounded").WhenTrue("isRunning").WithDuration(0.1f);
+    a.AddTransition("InAir", "Land").WhenTrue("isGrounded").WhenFalse("isInAir").WithDuration(0.05f);
+    a.AddTransition("Land", "Locomotion").WhenTrue("isRunning").WithDuration(0.1f);
+    a.AddTransition("Land", "Idle").WithExitTime(1).WithDuration(0.1f);
+    for (const char* flag : {"isFalling", "isWinJumping"}) {
+        const char* from = flag[2] == 'F' ? "Fall" : "WinJump";
+        a.AddTransition(from, "InAir").WhenFalse(flag).WhenTrue("isInAir").WithDuration(0.15f);
+        a.AddTransition(from, "Land").WhenFalse(flag).WhenTrue("isGrounded").WithDuration(0.1f);
+    }
+    a.AddTransition("Hit", "Idle").WhenFalse("isHitting").WhenFalse("isHittingHard").WithDuration(0.15f);
+    a.AddTransition("Attack", "Idle").WhenFalse("isAttack").WithDuration(0.15f);
 }
 
 }  // namespace
@@ -72,14 +99,18 @@ void AddAnimationParameters(Animator& a) {
 // A boxy 1.8 m figure whose root stands at the feet, facing +Z.
 GameObject* BuildBlockyModel(World& world, GameObject* parent) {
     GameObject* model = world.CreateObject("Blocky", parent);
-    AddAnimationParameters(*model->AddComponent<Animator>());
+    auto* animator = model->AddComponent<Animator>();
+    AddAnimationParameters(*animator);
     const CityMaterials& m = CityMaterials::Shared();
-    Part(world, "LegL", model, {-0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers);
-    Part(world, "LegR", model, {0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers);
-    Part(world, "Body", model, {0, 1.12f, 0}, {0.48f, 0.64f, 0.28f}, {0, 0, 0}, m.shirt);
-    Part(world, "ArmL", model, {-0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin);
-    Part(world, "ArmR", model, {0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin);
+    auto* poser = model->AddComponent<BlockyPoser>();
+    poser->animator = animator;
+    poser->legL = &Part(world, "LegL", model, {-0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers)->transform();
+    poser->legR = &Part(world, "LegR", model, {0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers)->transform();
+    poser->body = &Part(world, "Body", model, {0, 1.12f, 0}, {0.48f, 0.64f, 0.28f}, {0, 0, 0}, m.shirt)->transform();
+    poser->armL = &Part(world, "ArmL", model, {-0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin)->transform();
+    poser->armR = &Part(world, "ArmR", model, {0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin)->transform();
     GameObject* head = Part(world, "Head", model, {0, 1.6f, 0}, {0.36f, 0.36f, 0.36f}, {0, 0, 0}, m.skin);
+    poser->head = &head->transform();
     // Eyes on the +Z face say which way the character looks.
     for (float side : {-1.0f, 1.0f})
         AddBox(world, side < 0 ? "EyeL" : "EyeR", head, {side * 0.08f, 0.04f, 0.18f}, {0.06f, 0.07f, 0.02f}, m.eyes)
@@ -103,6 +134,27 @@ GameObject* BuildJumpTrail(World& world, GameObject* player) {
     sparks->simulationSpace = ParticleSimulationSpace::World;
     trail->SetActive(false);  // shown only while a power jump lasts
     return trail;
+}
+
+// Streaks of wind around the player for the special mode, stopped until it starts.
+void BuildWind(World& world, GameObject* player) {
+    GameObject* wind = Child(world, "Wind", player, {0, 0.9f, 0});
+    auto* sfx = wind->AddComponent<PlayerSFX>();
+    Ref<ParticleSystem>* slots[] = {&sfx->windParticleEffect0, &sfx->windParticleEffect1, &sfx->windParticleEffect2};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* g = Child(world, ("Wind" + std::to_string(i)).c_str(), wind, {0, 0.5f * static_cast<float>(i - 1), 0});
+        g->transform().SetLocalEulerAngles({-90, 0, 0});  // streaming upwards past the falling player
+        auto* ps = g->AddComponent<ParticleSystem>();
+        ps->startLifetime = FloatRange{0.3f, 0.6f};
+        ps->startSpeed = FloatRange{6, 10};
+        ps->startSize = FloatRange{0.03f, 0.06f};
+        ps->startColor = ColorRange(Color(1, 1, 1, 0.7f), Color(0.8f, 0.9f, 1, 0.4f));
+        ps->rateOverTime = 40;
+        ps->radius = 0.8f;
+        ps->angle = 5;
+        ps->playOnAwake = false;
+        *slots[i] = ps;
+    }
 }
 
 GameObject* UiElement(World& world, const char* name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -136,7 +188,18 @@ GameObject* BuildPlayer(World& world, const Vec3& position) {
     cc->slopeLimit = 45;
     cc->stepOffset = 0.3f;
     cc->skinWidth = 0.08f;
-    player->AddComponent<PlayerAudio>();
+    auto* voice = player->AddComponent<AudioSource>();
+    voice->playOnAwake = false;
+    auto* sounds = player->AddComponent<PlayerAudio>();
+    sounds->playerAudioSource = voice;
+    if (AudioSystem* audio = world.GetSystem<AudioSystem>()) {
+        AudioClips& clips = audio->clips();
+        sounds->jumpSound = clips.Find("Jump");
+        sounds->landingSound = clips.Find("Landing");
+        sounds->winJumpSound = clips.Find("WinJump");
+        for (const char* step : {"Footstep1", "Footstep2", "Footstep3", "Footstep4"})
+            if (auto clip = clips.Find(step)) sounds->footstepSounds.push_back(clip);
+    }
 
     // The feet rest a skin width above the ground; the test capsule reaches 0.15 below them.
     GameObject* check1 = Child(world, "GroundCheck1", player, {0, 0.3f, 0});
@@ -146,6 +209,7 @@ GameObject* BuildPlayer(World& world, const Vec3& position) {
     characters->AddComponent<PlayerAnimator>();
     BuildBlockyModel(world, characters);
     BuildJumpTrail(world, player);
+    BuildWind(world, player);
 
     auto* controller = player->AddComponent<PlayerController>();
     controller->groundCheckPoint1 = &check1->transform();
@@ -178,28 +242,38 @@ void BuildMobileControls(World& world, GameObject* canvasObject) {
     drag->AddComponent<Image>()->color = Color::Clear();
     auto* field = drag->AddComponent<TouchField>();
 
-    GameObject* stickObj = UiElement(world, "Joystick", canvasObject, {0, 0}, {260, 300}, {320, 320});
+    // Bottom corners of the safe area, thumb-sized on every screen: the stick on the left,
+    // the jump button on the right with the zoom slider standing above it, clear of it
+    // and of the settings button in the top corner even on a landscape phone.
+    GameObject* stickObj = UiElement(world, "Joystick", canvasObject, layout::kBottomLeft, {210, 210}, {320, 320});
     stickObj->AddComponent<Image>()->color = Color(1, 1, 1, 0.25f);
     auto* stick = stickObj->AddComponent<Joystick>();
-    GameObject* handle = UiElement(world, "Handle", stickObj, {0.5f, 0.5f}, {0, 0}, {140, 140});
+    GameObject* handle = UiElement(world, "Handle", stickObj, layout::kCentre, {0, 0}, {140, 140});
     handle->AddComponent<Image>()->color = Color(1, 1, 1, 0.6f);
     handle->GetComponent<Image>()->raycastTarget = false;
     stick->handle = handle->GetComponent<RectTransform>();
 
-    GameObject* jumpObj = UiElement(world, "JumpButton", canvasObject, {1, 0}, {-220, 300}, {240, 240});
+    constexpr float kJumpSize = 240, kJumpCentre = 190;
+    GameObject* jumpObj =
+        UiElement(world, "JumpButton", canvasObject, layout::kBottomRight, {-kJumpCentre, kJumpCentre}, {kJumpSize, kJumpSize});
     jumpObj->AddComponent<Image>()->color = Color(0.2f, 0.75f, 1, 0.8f);
     auto* jump = jumpObj->AddComponent<Button>();
-    GameObject* label = UiElement(world, "Text", jumpObj, {0.5f, 0.5f}, {0, 0}, {240, 240});
+    GameObject* label = UiElement(world, "Text", jumpObj, layout::kCentre, {0, 0}, {kJumpSize, kJumpSize});
     auto* text = label->AddComponent<Text>();
     text->text = "JUMP";
     text->fontSize = 48;
+    text->bold = true;
     text->raycastTarget = false;
 
-    GameObject* sliderObj = UiElement(world, "ZoomSlider", canvasObject, {1, 0.5f}, {-80, 0}, {60, 560});
+    // The knob (80 units) travels the slider's 300: from 40 above the button to 40 below the top.
+    constexpr float kKnob = 80, kSliderLength = 300;
+    const float sliderBottom = kJumpCentre + kJumpSize / 2 + 20 + kKnob / 2;
+    GameObject* sliderObj = UiElement(world, "ZoomSlider", canvasObject, layout::kBottomRight,
+                                      {-kJumpCentre, sliderBottom + kSliderLength / 2}, {56, kSliderLength});
     sliderObj->AddComponent<Image>()->color = Color(1, 1, 1, 0.25f);
     auto* slider = sliderObj->AddComponent<Slider>();
     slider->direction = SliderDirection::BottomToTop;
-    GameObject* sliderHandle = UiElement(world, "Handle", sliderObj, {0.5f, 0}, {0, 0}, {90, 90});
+    GameObject* sliderHandle = UiElement(world, "Handle", sliderObj, {0.5f, 0}, {0, 0}, {kKnob, kKnob});
     sliderHandle->AddComponent<Image>()->raycastTarget = false;
     slider->handleRect = sliderHandle->GetComponent<RectTransform>();
     // Only a phone shows it; the input manager does so when it sets the range.

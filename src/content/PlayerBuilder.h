@@ -19,19 +19,23 @@ uint32_t PlayerGroundMask();
 
 // The player of the default city, feet at `position`:
 //   "Player" (tag "Player", layer kPlayerLayer): CharacterController (1.8 m tall,
-//     radius 0.3), PlayerAudio, PlayerController with its ground test points
+//     radius 0.3), an AudioSource with PlayerAudio (jump, landing, win jump and four
+//     footsteps), PlayerController with its ground test points
 //     "GroundCheck1"/"GroundCheck2" at the feet;
 //   "Player/Characters": PlayerAnimator over the character models;
 //   "Player/Characters/Blocky": the active model, an Animator with the game's
-//     animation parameters over boxes "Body", "Head", "ArmL", "ArmR", "LegL", "LegR";
-//   "Player/JumpTrail" (tag "Jumper"): sparks shown during power jumps.
+//     animation parameters and states (Idle, Locomotion, Jump, InAir, Land, Fall,
+//     PowerJump, WinJump, Hit, Attack) and a BlockyPoser that swings the boxes
+//     "Body", "Head", "ArmL", "ArmR", "LegL", "LegR" from it;
+//   "Player/JumpTrail" (tag "Jumper"): sparks shown during power jumps;
+//   "Player/Wind": PlayerSFX with three wind effects for the special mode.
 // Also a root "PlayerInput" with the PlayerInputManager; BuildMobileControls gives
 // it its on-screen controls. Returns the "Player" object.
 GameObject* BuildPlayer(World& world, const Vec3& position);
 
 // The blocky character under parent: "Blocky" (feet at its origin, facing +Z) with an
-// Animator carrying the game's animation parameters and states, over the boxes "Body",
-// "Head" (with "EyeL"/"EyeR"), and the joints "ArmL", "ArmR", "LegL", "LegR".
+// Animator carrying the game's animation parameters and states and the BlockyPoser that
+// poses from it the joints "Body", "Head" (with "EyeL"/"EyeR"), "ArmL", "ArmR", "LegL", "LegR".
 GameObject* BuildBlockyModel(World& world, GameObject* parent);
 
 // The touch controls on a HUD canvas, wired to the world's PlayerInputManager:

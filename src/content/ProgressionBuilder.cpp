@@ -260,14 +260,18 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
 
 void AddDefaultProgression(World& world) {
     const Vec3 start(0, 0.25f, -4);
+    // A win sends the player to the plaza in front of the start pad, clear of the
+    // pad's load point behind and of the save cube beside it, facing up the avenue.
+    const Vec3 winTeleport = start + Vec3(0, 0, 8);
     const std::vector<GameObject*> near = BuildingsNearest(world, start);
     if (!near.empty()) {
         const int wins[] = {1, 2, 3, 5};
-        for (size_t i = 0; i < near.size() && i < 4; ++i) AddRooftopWinZone(world, near[i], wins[i], start);
+        for (size_t i = 0; i < near.size() && i < 4; ++i) AddRooftopWinZone(world, near[i], wins[i], winTeleport);
     } else {
         Log::Warning("ProgressionBuilder: City/Buildings не найдены, зоны побед на крышах не созданы");
     }
-    AddInstantWinZone(world, start + Vec3(6, 4, 10), 1);
+    // Once only: a hop on the spot would otherwise farm a win every two seconds.
+    AddInstantWinZone(world, start + Vec3(6, 4, 10), 1, true);
     AddRebirthStation(world, start + Vec3(-10, 0, 6));
     AddPortal(world, start + Vec3(0, 0, 30), 3, start + Vec3(0, 0, 60));
     AddLocationCompleteScreen(world);

@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "content/UiKit.h"
 
 namespace sky {
 class Button;
@@ -85,15 +86,6 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
 // screen. Buildings are looked up under "City/Buildings".
 void AddDefaultProgression(World& world);
 
-// ---- UI pieces shared by the builders (canvas units of a 1080 x 1920 portrait HUD)
-GameObject* UiElement(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot,
-                      Vec2 position, Vec2 size);
-Text* UiLabel(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-              float fontSize, const std::string& text);
-Image* UiPanel(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-               const Color& color);
-Button* UiButton(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                 const std::string& caption, const Color& color);
 // A label outside any canvas: holds a component's sign text without drawing it.
 Ref<Text> UndrawnLabel(World& world, const std::string& name, GameObject* parent);
 // The flying "+N" of a win, a BonusAnimationUI.

@@ -11,6 +11,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ModalPanel.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progression/GameWinController.h"
 #include "progression/RebirthController.h"
@@ -18,68 +20,15 @@
 namespace sky::content {
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-const Color kPanelColor{0.08f, 0.1f, 0.18f, 0.94f};
+using layout::kCentre;
+using layout::kTop;
 const Color kYes{0.2f, 0.68f, 0.3f, 1};
 const Color kNo{0.8f, 0.26f, 0.26f, 1};
 const Color kNeutral{0.25f, 0.4f, 0.8f, 1};
 
-Canvas* RootCanvas(World& world, const std::string& name, int sortOrder, GameObject* parent = nullptr) {
-    auto* canvas = world.CreateObject(name, parent)->AddComponent<Canvas>();
-    canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortOrder = sortOrder;
-    return canvas;
-}
-
-// A centred dialog with a title, hidden until something opens it.
-GameObject* Dialog(World& world, const std::string& name, GameObject* parent, Vec2 size, const std::string& title) {
-    GameObject* panel = &UiPanel(world, name, parent, kCentre, Vec2(0), size, kPanelColor)->gameObject();
-    UiLabel(world, "Title", panel, kTop, {0, -70}, {size.x - 60, 90}, 52, title)->bold = true;
-    panel->SetActive(false);
-    return panel;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- pieces
-
-GameObject* UiElement(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot,
-                      Vec2 position, Vec2 size) {
-    GameObject* g = world.CreateObject(name, parent);
-    auto* rect = g->AddComponent<RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->pivot = pivot;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return g;
-}
-
-Text* UiLabel(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-              float fontSize, const std::string& text) {
-    auto* label = UiElement(world, name, parent, anchor, kCentre, position, size)->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = TextAlignment::MiddleCenter;
-    label->raycastTarget = false;
-    label->text = text;
-    return label;
-}
-
-Image* UiPanel(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-               const Color& color) {
-    auto* image = UiElement(world, name, parent, anchor, kCentre, position, size)->AddComponent<Image>();
-    image->color = color;
-    return image;
-}
-
-Button* UiButton(World& world, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                 const std::string& caption, const Color& color) {
-    Image* image = UiPanel(world, name, parent, anchor, position, size, color);
-    auto* button = image->gameObject().AddComponent<Button>();
-    UiLabel(world, "Text", &image->gameObject(), kCentre, Vec2(0), size, 42, caption)->bold = true;
-    return button;
-}
 
 Ref<Text> UndrawnLabel(World& world, const std::string& name, GameObject* parent) {
     auto* label = world.CreateObject(name, parent)->AddComponent<Text>();
@@ -97,12 +46,17 @@ GameObject* HudCanvas(World& world) {
 
 Template WinAnimationTemplate(int wins) {
     return [wins](World& world, GameObject* parent) {
-        GameObject* g = UiElement(world, "WinAnimation", parent, kCentre, kCentre, {0, 200}, {600, 160});
+        GameObject* g = UiElement(world, "WinAnimation", parent, kCentre, kCentre, {0, 400}, {600, 140});
+        // It flies in while the keep-height offer asks, so it draws above every dialog.
+        auto* layer = g->AddComponent<Canvas>();
+        layer->overrideSorting = true;
+        layer->sortOrder = modal::kAboveDialogsSortOrder;
         auto* label = g->AddComponent<Text>();
         label->text = "<color=#FFD700>+" + std::to_string(wins) + " WINS</color>";
         label->fontSize = 96;
         label->bold = true;
         label->raycastTarget = false;
+        label->wordWrap = false;
         g->AddComponent<BonusAnimationUI>();
         return g;
     };
@@ -116,13 +70,15 @@ KeepHeightOfferParts EnsureKeepHeightOffer(World& world) {
     parts.root = hud->FindChild("KeepHeightOffer");
     if (!parts.root) {
         World::ConstructionScope scope(world);
-        parts.root = Dialog(world, "KeepHeightOffer", hud, {860, 640}, "Keep your jump height?");
+        parts.root = UiDialog(world, "KeepHeightOffer", hud, {860, 640}, "Keep your jump height?", modal::kOffer);
         UiLabel(world, "Caption", parts.root, kCentre, {0, 110}, {780, 60}, 36, "Watch an ad to keep climbing from");
         Text* height = UiLabel(world, "Height", parts.root, kCentre, {0, 20}, {780, 110}, 84, "");
         height->bold = true;
         height->gameObject().AddComponent<LiveJumpHeightText>();
         UiButton(world, "YesButton", parts.root, {0.5f, 0}, {-190, 110}, {340, 130}, "Yes (AD)", kYes);
-        UiButton(world, "NoButton", parts.root, {0.5f, 0}, {190, 110}, {340, 130}, "No", kNo);
+        Button* no = UiButton(world, "NoButton", parts.root, {0.5f, 0}, {190, 110}, {340, 130}, "No", kNo);
+        // Escape declines, as the No button does.
+        MakeModal(parts.root, modal::kOffer, no);
     }
     parts.yes = parts.root->FindChild("YesButton")->GetComponent<Button>();
     parts.no = parts.root->FindChild("NoButton")->GetComponent<Button>();
@@ -135,11 +91,15 @@ PortalOfferParts EnsurePortalOffer(World& world) {
     if (!root) {
         World::ConstructionScope scope(world);
         root = &RootCanvas(world, "PortalOffer", 15)->gameObject();
-        GameObject* panel = Dialog(world, "Panel", root, {860, 600}, "Portal");
-        UiLabel(world, "Question", panel, kCentre, {0, 40}, {780, 200}, 44, "");
+        GameObject* panel = UiDialog(world, "Panel", root, {860, 600}, "Portal", modal::kOffer);
+        Text* question = UiLabel(world, "Question", panel, kCentre, {0, 40}, {780, 200}, 44, "");
+        question->wordWrap = true;
         UiButton(world, "YesButton", panel, {0.5f, 0}, {-190, 110}, {340, 130}, "Yes (AD)", kYes);
-        UiButton(world, "NoButton", panel, {0.5f, 0}, {190, 110}, {340, 130}, "No", kNo);
-        GameObject* badge = &UiPanel(world, "AdOverlay", root, {1, 1}, {-120, -120}, {160, 90}, kNeutral)->gameObject();
+        Button* no = UiButton(world, "NoButton", panel, {0.5f, 0}, {190, 110}, {340, 130}, "No", kNo);
+        MakeModal(panel, modal::kOffer, no);
+        GameObject* badge = &UiPanelAt(world, "AdOverlay", root, layout::kTopRight, layout::kTopRight,
+                                       {-layout::kEdge, -layout::kEdge}, {160, 90}, kNeutral)
+                                 ->gameObject();
         UiLabel(world, "Text", badge, kCentre, Vec2(0), {160, 90}, 44, "AD")->bold = true;
         badge->SetActive(false);
     }
@@ -154,29 +114,46 @@ PortalOfferParts EnsurePortalOffer(World& world) {
 
 // ---------------------------------------------------------------- rebirth
 
+namespace {
+
+// The station's sign: top left under the counters, where neither the touch
+// controls nor the dialogs reach on any screen.
+Text* BuildRebirthSign(World& world, GameObject* hud) {
+    Text* sign = UiText(world, "RebirthInfo", hud, layout::kTopLeft, layout::kTopLeft, {layout::kEdge, -384},
+                        {540, 156}, 28, TextAlignment::MiddleCenter);
+    sign->backgroundColor = Color(0, 0, 0, 0.55f);
+    sign->gameObject().SetActive(false);
+    return sign;
+}
+
+GameObject* BuildRebirthPanel(World& world, GameObject* hud) {
+    GameObject* panel = UiDialog(world, "RebirthPanel", hud, {layout::kDialogWidth, 1000}, "REBIRTH", modal::kRebirth);
+    const char* rows[] = {"Growth now", "Growth after", "Rebirths", "After this one", "Price in wins"};
+    const char* names[] = {"CurrentGrowth", "NextGrowth", "CurrentCount", "NextCount", "Price"};
+    for (int i = 0; i < 5; ++i) {
+        float y = 250 - 90.0f * static_cast<float>(i);
+        UiLabel(world, std::string(names[i]) + "Caption", panel, kCentre, {-180, y}, {420, 80}, 38, rows[i]);
+        UiLabel(world, names[i], panel, kCentre, {220, y}, {320, 80}, 46, "")->bold = true;
+    }
+    Image* marker = UiPanel(world, "ReadyMarker", panel, kTop, {370, -70}, {70, 70}, kYes);
+    marker->gameObject().SetActive(false);
+    UiButton(world, "ApplyButton", panel, {0.5f, 0}, {-200, 250}, {360, 120}, "Rebirth", kYes);
+    UiButton(world, "FreeRebirthButton", panel, {0.5f, 0}, {200, 250}, {360, 120}, "Free (AD)", kNeutral);
+    UiLabel(world, "FreeRebirthTimer", panel, {0.5f, 0}, {200, 155}, {360, 50}, 34, "");
+    Button* exit = UiButton(world, "ExitButton", panel, {0.5f, 0}, {0, 66}, {360, 100}, "Close", kNo);
+    MakeModal(panel, modal::kRebirth, exit);
+    return panel;
+}
+
+}  // namespace
+
 void WireRebirthPanel(World& world, RebirthController& station) {
     GameObject* hud = HudCanvas(world);
     GameObject* panel = hud->FindChild("RebirthPanel");
     if (!panel) {
         World::ConstructionScope scope(world);
-        Text* sign = UiLabel(world, "RebirthInfo", hud, {0.5f, 0}, {0, 420}, {900, 260}, 40, "");
-        UiPanel(world, "Backing", &sign->gameObject(), kCentre, Vec2(0), {920, 280}, Color(0, 0, 0, 0.55f))
-            ->raycastTarget = false;
-        sign->gameObject().SetActive(false);
-        panel = Dialog(world, "RebirthPanel", hud, {900, 1100}, "REBIRTH");
-        const char* rows[] = {"Growth now", "Growth after", "Rebirths", "After this one", "Price in wins"};
-        const char* names[] = {"CurrentGrowth", "NextGrowth", "CurrentCount", "NextCount", "Price"};
-        for (int i = 0; i < 5; ++i) {
-            float y = 300 - 110.0f * static_cast<float>(i);
-            UiLabel(world, std::string(names[i]) + "Caption", panel, kCentre, {-180, y}, {420, 80}, 38, rows[i]);
-            UiLabel(world, names[i], panel, kCentre, {220, y}, {320, 80}, 46, "")->bold = true;
-        }
-        Image* marker = UiPanel(world, "ReadyMarker", panel, kTop, {340, -70}, {70, 70}, kYes);
-        marker->gameObject().SetActive(false);
-        UiButton(world, "ApplyButton", panel, {0.5f, 0}, {-200, 300}, {360, 130}, "Rebirth", kYes);
-        UiButton(world, "FreeRebirthButton", panel, {0.5f, 0}, {200, 300}, {360, 130}, "Free (AD)", kNeutral);
-        UiLabel(world, "FreeRebirthTimer", panel, {0.5f, 0}, {200, 210}, {360, 60}, 36, "");
-        UiButton(world, "ExitButton", panel, {0.5f, 0}, {0, 100}, {360, 120}, "Close", kNo);
+        BuildRebirthSign(world, hud);
+        panel = BuildRebirthPanel(world, hud);
     }
     auto text = [panel](const char* name) { return panel->FindChild(name)->GetComponent<Text>(); };
     auto button = [panel](const char* name) { return panel->FindChild(name)->GetComponent<Button>(); };
@@ -200,11 +177,15 @@ GameWinController* AddLocationCompleteScreen(World& world) {
     if (auto* existing = world.FindObjectOfType<GameWinController>(true)) return existing;
     World::ConstructionScope scope(world);
     GameObject* hud = HudCanvas(world);
-    GameObject* screen = Dialog(world, "LocationComplete", hud, {900, 760}, "Location complete!");
-    UiLabel(world, "Caption", screen, kCentre, {0, 60}, {800, 120}, 44, "The boss is down. The next location is open.");
+    GameObject* screen = UiDialog(world, "LocationComplete", hud, {layout::kDialogWidth, 760}, "Location complete!",
+                                  modal::kOffer);
+    Text* caption =
+        UiLabel(world, "Caption", screen, kCentre, {0, 60}, {800, 160}, 44, "The boss is down. The next location is open.");
+    caption->wordWrap = true;
     Button* select = UiButton(world, "SelectLevelButton", screen, {0.5f, 0}, {-200, 120}, {380, 130}, "Locations",
                               kNeutral);
     Button* go = UiButton(world, "ContinueButton", screen, {0.5f, 0}, {200, 120}, {380, 130}, "Continue", kYes);
+    MakeModal(screen, modal::kOffer, go);
     auto* controller = world.CreateObject("GameWinController")->AddComponent<GameWinController>();
     controller->winScreenUI = screen;
     controller->selectLevelButton = select;

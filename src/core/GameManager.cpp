@@ -80,6 +80,14 @@ void GameManager::OpenCharacterSelectionFirstStart() {
 
 Routine GameManager::LoadCheckpointNextFrame() {
     co_await NextFrame();
+    // The start pad's load point applies the full save when the physics first finds
+    // the player in it; on a fast display that step may not have come yet, and moving
+    // the player to the checkpoint first would take them out of it unloaded.
+    for (int steps = 0; steps < 2; ++steps) {
+        GameSaveManager* waiting = GameSaveManager::Instance();
+        if (!waiting || !waiting->isAwaitingStartupLoad()) break;
+        co_await WaitFixedStep();
+    }
     GameSaveManager* save = GameSaveManager::Instance();
     if (!save) {
         Log::Error("GameManager: GameSaveManager.Instance отсутствует");

@@ -34,6 +34,10 @@ void PrimaryAnalyticsManager::Awake() {
         Log::Error("PrimaryAnalyticsManager: AnalyticsSystem не установлен");
         return;
     }
+    if (!system->hasPrimaryBackend()) {
+        Log::Warning("PrimaryAnalyticsManager: первичной аналитики на этой платформе нет");
+        return;
+    }
     if (!_analyticsEnabled) {
         Log::Info("PrimaryAnalyticsManager: Первичная аналитика отключена настройкой _analyticsEnabled");
         system->FinishPrimaryStartup();
@@ -52,6 +56,10 @@ void PrimaryAnalyticsManager::OnDestroy() {
 Routine PrimaryAnalyticsManager::InitializeBackend() {
     std::string error;
     AnalyticsSystem* system = world().GetSystem<AnalyticsSystem>();
+    if (!system || !system->hasPrimaryBackend()) {
+        EndStartup();
+        co_return;
+    }
     if (!TryStep([&] { system->primaryBackend().BeginDependencyCheck(); }, error)) {
         Log::Error(kInitFailed + error);
         EndStartup();
@@ -61,6 +69,10 @@ Routine PrimaryAnalyticsManager::InitializeBackend() {
     for (;;) {
         // The system is re-fetched after every wait: nothing is held across frames.
         system = world().GetSystem<AnalyticsSystem>();
+        if (!system || !system->hasPrimaryBackend()) {
+            EndStartup();
+            co_return;
+        }
         if (!TryStep([&] { status = system->primaryBackend().PollDependencyCheck(); }, error)) {
             Log::Error(kInitFailed + error);
             EndStartup();

@@ -9,8 +9,8 @@ namespace sky {
 
 // Brings the primary analytics back end up: its dependency check runs without
 // holding the frame loop, and the rest of the start-up continues on the main
-// thread once the answer is in. Events reported meanwhile wait in the
-// AnalyticsSystem and go out when the start-up is over, whatever its outcome.
+// thread once the answer is in. Events reported meanwhile are handed to the back
+// end all the same: nothing waits for this start-up.
 class PrimaryAnalyticsManager : public Component, public SingleInstance<PrimaryAnalyticsManager> {
 public:
     bool _analyticsEnabled = true;
@@ -25,7 +25,7 @@ public:
 
 private:
     Routine InitializeBackend();
-    // The start-up is over, whatever its outcome: waiting events go out.
+    // The start-up is over, whatever its outcome.
     void EndStartup();
     bool initialized_ = false;
     bool startupRunning_ = false;

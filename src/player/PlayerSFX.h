@@ -1,13 +1,23 @@
 #pragma once
-// Placeholder until the special mode's wind effects land: what the input calls.
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
 namespace sky {
+
+class ParticleSystem;
+
+// The wind around the player in the special mode: three effects, played together.
 class PlayerSFX : public Component, public SingleInstance<PlayerSFX> {
 public:
-    void Awake() override { RegisterInstance(); }
-    void EnableSpecialModeEffects() {}
-    void DisableSpecialModeEffects() {}
+    Ref<ParticleSystem> windParticleEffect0;
+    Ref<ParticleSystem> windParticleEffect1;
+    Ref<ParticleSystem> windParticleEffect2;
+
+    void EnableSpecialModeEffects();
+    void DisableSpecialModeEffects();
+    bool areEffectsPlaying() const;
+
+    void Awake() override;
 };
+
 }  // namespace sky

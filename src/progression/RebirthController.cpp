@@ -1,5 +1,7 @@
 #include "progression/RebirthController.h"
 
+#include "save/GameSaveManager.h"
+
 #include <cmath>
 #include <memory>
 
@@ -18,7 +20,6 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputManager.h"
-#include "progression/PortalController.h"
 
 namespace sky {
 namespace {
@@ -168,7 +169,7 @@ void RebirthController::ApplyRebirthEffects() {
     if (auto* audio = AudioManager::Instance()) audio->PlayCommonSound("RebirthBonus");
     gm->autoMaxJumpHeightIncrement += static_cast<int>(rebirthBonus);
     rebirthBonus += rebirthBonusIncrement;
-    // Direct writes: no wins event and no save here; the values go with the next save.
+    // Direct writes: no wins event.
     gm->Wins = 0;
     gm->MaxJumpCount = 1;
     gm->MaxJumpHeight = 100;
@@ -180,14 +181,12 @@ void RebirthController::ApplyRebirthEffects() {
         ui->UpdateMaxJumpHeight(100);
         ui->UpdateJumpSettingsTexts(1, 100);
     }
+    // The portals are not tested again: an open portal stays open, and its own entry
+    // guard keeps a price it can no longer be paid from out of the wins.
     winsForRebirth += winsIncrementStep;
-    RecheckPortals();
-}
-
-// The wins were written directly: a portal left open by the old wins would otherwise
-// still take its price on entry and drive the wins below zero.
-void RebirthController::RecheckPortals() {
-    PortalController::CheckAllPortals(world());
+    // Saved at once: a rebirth waiting for the next win would be undone by a relaunch
+    // before it (the old save still holds the wins it was bought with).
+    if (auto* save = GameSaveManager::Instance()) save->SaveGame();
 }
 
 void RebirthController::RespawnJumpBonuses() {

@@ -69,7 +69,6 @@ private:
     void ApplyRebirthEffects();
     void ApplyFreeRebirth();
     void RespawnJumpBonuses();
-    void RecheckPortals();
     Routine FreeRebirthTimer();
     Routine ShowRewardedAdRoutine();
     void SetSignVisible(bool visible);

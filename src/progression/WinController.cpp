@@ -15,13 +15,17 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerInputManager.h"
 #include "progression/WinZoneSteps.h"
+#include "save/GameSaveManager.h"
 
 namespace sky {
 namespace {
 
 constexpr const char* kPrefix = "WinController";
 
+// The win's own save was taken before the offer was answered, with the height the
+// player may lose: the answer is saved too, so a relaunch does not give it back.
 void GiveControlsBack() {
+    if (auto* save = GameSaveManager::Instance()) save->SaveGame();
     if (auto* input = PlayerInputManager::Instance()) {
         input->EnablePlayerControls();
         input->ResetJoystickAndCamera();
@@ -115,8 +119,10 @@ void WinController::HandleBot(GameObject& bot) {
 Routine WinController::WinRoutine(Ref<GameObject> player) {
     adInProgress = true;
     GameManager* gm = GameManager::Instance();
-    if (gm) gm->ApplyWinBonus(winValue);
+    // Sent back first, so the save the win writes holds the teleport point and not
+    // the roof: a relaunch must not land the player in the zone for a free win.
     if (GameObject* p = player.Get()) TeleportToLocation(*p);
+    if (gm) gm->ApplyWinBonus(winValue);
     winzone::PlayWinAnimation(world(), kPrefix, winAnimationUIPrefab, mainGameCanvas.Get());
     if (auto* input = PlayerInputManager::Instance()) {
         input->DisablePlayerControls();

@@ -15,6 +15,7 @@
 namespace sky {
 
 bool GameLoadPoint::IsOnCooldown(const World& world) {
+    if (cooldownWorld != world.serial()) return false;
     const double left = cooldownEndsAt - world.time.time;
     return left > kTimeEpsilon && left <= cooldownTime + kTimeEpsilon;
 }
@@ -24,6 +25,7 @@ void GameLoadPoint::Start() {
 }
 
 bool GameLoadPoint::Accepts(GameObject& other, bool logCooldown) {
+    if (loadOncePerScene && hasLoaded) return false;
     if (IsOnCooldown(world())) {
         if (logCooldown) Info("[GameLoadPoint] На кулдауне, пропускаем загрузку");
         return false;
@@ -58,7 +60,9 @@ void GameLoadPoint::Info(const std::string& line) const {
 void GameLoadPoint::LoadGame() {
     Info(std::string("[GameLoadPoint] Начало загрузки. useSimpleCheckpoint=") +
               (useSimpleCheckpoint ? "True" : "False"));
+    hasLoaded = true;
     cooldownEndsAt = world().time.time + cooldownTime;
+    cooldownWorld = world().serial();
     GameDeathController* death = GameDeathController::Instance();
     if (!death) {
         Log::Error("GameDeathController не найден! Невозможно загрузить игру.");
@@ -82,6 +86,8 @@ void GameLoadPoint::LoadGame() {
 void GameLoadPoint::Inspect(PropertyVisitor& v) {
     v("useSimpleCheckpoint", useSimpleCheckpoint);
     v("usePlayerTag", usePlayerTag);
+    v("loadOncePerScene", loadOncePerScene);
+    v("hasLoaded", hasLoaded);
     v("playerTag", playerTag);
     v("isOnCooldown", IsOnCooldown(world()));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -20,15 +21,27 @@ public:
     std::string playerTag = "Player";
     bool useSimpleCheckpoint = false;
     bool showDebugMessage = true;
+    // Acts on its first contact only, until the scene loads again: the start pad's full
+    // load restores a save when a launch begins, and walking back onto the pad later must
+    // not roll the game back to that save.
+    bool loadOncePerScene = false;
+
+    // ---- run-time state
+    bool hasLoaded = false;
 
     static inline float cooldownTime = 3;
-    // Game time at which the shared cooldown ends.
+    // Game time at which the shared cooldown ends, and the world whose clock that is.
     static inline double cooldownEndsAt = -1;
+    static inline uint64_t cooldownWorld = 0;
 
-    // The shared cooldown is running. A stored end further away than one cooldown
-    // belongs to another clock (a world that has gone) and counts as over.
+    // The shared cooldown is running. One started in another world (a world that has
+    // gone, in the same process), or a stored end further away than one cooldown (a
+    // clock that started over), counts as over.
     static bool IsOnCooldown(const World& world);
-    static void ResetSharedState() { cooldownEndsAt = -1; }
+    static void ResetSharedState() {
+        cooldownEndsAt = -1;
+        cooldownWorld = 0;
+    }
 
     void LoadGame();
 

@@ -1,6 +1,8 @@
 #include "save/GameSaveManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -10,8 +12,14 @@
 #include "platform/core/Inspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/storage/Storage.h"
 #include "player/PlayerController.h"
+#include "progression/WinController.h"
+#include "progression/WinController1.h"
+#include "save/GameLoadPoint.h"
 #include "save/SaveFormat.h"
 
 namespace sky {
@@ -29,12 +37,31 @@ void GameSaveManager::Awake() {
     }
 }
 
+// A scene whose load point does the full load applies the save when the player
+// touches it, at the start; until then the file on disk is the only copy of the
+// progress, and a save now would write the scene's fresh values over it.
+void GameSaveManager::Start() {
+    if (!HasSaveFile()) return;
+    for (GameLoadPoint* point : world().FindObjectsOfType<GameLoadPoint>()) {
+        if (point->useSimpleCheckpoint || !point->enabled()) continue;
+        awaitingStartupLoad_ = true;
+        Log::Info("[GameSaveManager] Сохранения ждут загрузки gamesave.json через " + point->gameObject().name);
+        return;
+    }
+}
+
+void GameSaveManager::FinishStartupWait() {
+    if (!std::exchange(awaitingStartupLoad_, false)) return;
+    if (std::exchange(heldSave_, false)) SaveGame();
+}
+
 void GameSaveManager::Inspect(PropertyVisitor& v) {
     v("savePath", savePath);
     v("simpleCheckpointPath", simpleCheckpointPath);
     v("hasSaveFile", HasSaveFile());
     v("hasCheckpointFile", HasCheckpointFile());
     v("isApplyingLoad", applyingLoad_);
+    v("isAwaitingStartupLoad", awaitingStartupLoad_);
 }
 
 Storage* GameSaveManager::storage() const { return world().GetSystem<Storage>(); }
@@ -52,18 +79,29 @@ void GameSaveManager::MovePlayer(const Vec3& position) {
 
 // ---------------------------------------------------------------- files
 
-GameSaveManager::ReadResult GameSaveManager::ReadSave(SaveDataWrapper& out, std::string* error) {
+namespace {
+void LogNotes(const char* fileName, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) Log::Warning(std::string(kTag) + fileName + ": " + note);
+}
+}  // namespace
+
+GameSaveManager::ReadResult GameSaveManager::ReadSave(SaveDataWrapper& out, std::string* error, bool logNotes) {
     Storage* s = storage();
     if (!s || !s->Exists(kSaveFileName)) return ReadResult::Missing;
     std::string text;
     if (!s->ReadText(kSaveFileName, text)) return ReadResult::Unreadable;
     std::string reason;
-    if (ParseSave(text, out, reason)) return ReadResult::Ok;
+    std::vector<std::string> notes;
+    if (ParseSave(text, out, reason, logNotes ? &notes : nullptr)) {
+        LogNotes(kSaveFileName, notes);
+        return ReadResult::Ok;
+    }
     if (error) *error = reason;
     return ReadResult::Corrupt;
 }
 
-GameSaveManager::ReadResult GameSaveManager::ReadCheckpoint(SimpleCheckpointData& out, std::string* error) {
+GameSaveManager::ReadResult GameSaveManager::ReadCheckpoint(SimpleCheckpointData& out, std::string* error,
+                                                            bool logNotes) {
     Storage* s = storage();
     if (!s || !s->Exists(kCheckpointFileName)) return ReadResult::Missing;
     std::string text;
@@ -72,7 +110,11 @@ GameSaveManager::ReadResult GameSaveManager::ReadCheckpoint(SimpleCheckpointData
         return ReadResult::Unreadable;
     }
     std::string reason;
-    if (ParseCheckpoint(text, out, reason)) return ReadResult::Ok;
+    std::vector<std::string> notes;
+    if (ParseCheckpoint(text, out, reason, logNotes ? &notes : nullptr)) {
+        LogNotes(kCheckpointFileName, notes);
+        return ReadResult::Ok;
+    }
     if (error) *error = reason;
     return ReadResult::Corrupt;
 }
@@ -89,7 +131,7 @@ void GameSaveManager::SetAside(const char* fileName, const std::string& reason) 
 }
 
 std::optional<SaveDataWrapper> GameSaveManager::GetCurrentSave() {
-    SaveDataWrapper record;
+    SaveDataWrapper record = CurrentValues();
     std::string error;
     switch (ReadSave(record, &error)) {
         case ReadResult::Ok: return record;
@@ -102,10 +144,10 @@ std::optional<SaveDataWrapper> GameSaveManager::GetCurrentSave() {
     return std::nullopt;
 }
 
-std::optional<SimpleCheckpointData> GameSaveManager::GetCurrentCheckpoint() {
+std::optional<SimpleCheckpointData> GameSaveManager::GetCurrentCheckpoint(bool logNotes) {
     SimpleCheckpointData record;
     std::string error;
-    switch (ReadCheckpoint(record, &error)) {
+    switch (ReadCheckpoint(record, &error, logNotes)) {
         case ReadResult::Ok: return record;
         case ReadResult::Corrupt: SetAside(kCheckpointFileName, error); break;
         case ReadResult::Unreadable: Log::Error(std::string(kTag) + error); break;
@@ -127,8 +169,8 @@ bool GameSaveManager::HasCheckpointFile() {
 // ---------------------------------------------------------------- full save
 
 void GameSaveManager::SaveGame() {
-    if (applyingLoad_) {
-        heldSave_ = true;
+    if (applyingLoad_ || awaitingStartupLoad_) {
+        HoldSave();
         return;
     }
     try {
@@ -155,14 +197,59 @@ void GameSaveManager::SaveGame() {
     }
 }
 
+void GameSaveManager::HoldSave() {
+    if (!heldSave_ && awaitingStartupLoad_ && !applyingLoad_)
+        Log::Info("[GameSaveManager] Сохранение отложено до загрузки gamesave.json");
+    heldSave_ = true;
+}
+
 bool GameSaveManager::UpdateFromCurrentState() {
-    if (applyingLoad_) {
-        heldSave_ = true;
+    if (applyingLoad_ || awaitingStartupLoad_) {
+        HoldSave();
         return false;
     }
     std::optional<SaveDataWrapper> record = BuildSaveRecord();
     if (!record) return false;
     return WriteSaveFile(*record);
+}
+
+SaveDataWrapper GameSaveManager::CurrentValues() {
+    SaveDataWrapper s;
+    CollectGameState(s);
+    CollectRebirth(s);
+    return s;
+}
+
+bool GameSaveManager::IsSafePosition(const Vec3& p, const char* what) {
+    const std::string where = std::string(what) + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+                              std::to_string(p.z) + ")";
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !playArea.Contains(p)) {
+        Log::Warning(std::string(kTag) + where + " вне игровой области, игрок остаётся на месте");
+        return false;
+    }
+    auto* physics = world().GetSystem<PhysicsSystem>();
+    if (!physics) return true;
+    // The player's own capsule at that place, so a zone it would touch counts.
+    Vec3 bottom = p + Vec3(0, 0.5f, 0), top = p + Vec3(0, 1.5f, 0);
+    float radius = 0.5f;
+    if (GameObject* player = PlayerObject())
+        if (auto* cc = player->GetComponent<CharacterController>()) {
+            radius = cc->radius;
+            const float half = std::max(0.0f, cc->height * 0.5f - radius);
+            bottom = p + cc->center - Vec3(0, half, 0);
+            top = p + cc->center + Vec3(0, half, 0);
+        }
+    std::vector<Collider*> hits;
+    physics->OverlapCapsule(bottom, top, radius, hits, physics::kAllLayers, QueryTriggerInteraction::Collide);
+    for (Collider* c : hits) {
+        GameObject& g = c->gameObject();
+        if (!c->isTrigger || !g.activeInHierarchy()) continue;
+        if (g.GetComponent<WinController>() || g.GetComponent<WinController1>() || g.GetComponent<GameLoadPoint>()) {
+            Log::Warning(std::string(kTag) + where + " внутри " + g.name + ", игрок остаётся на месте");
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<SaveDataWrapper> GameSaveManager::BuildSaveRecord() {
@@ -230,18 +317,22 @@ void GameSaveManager::LoadGame() {
         Log::Warning("[GameSaveManager] Загрузка уже выполняется, повторный вызов пропущен");
         return;
     }
-    SaveDataWrapper record;
+    // Keys the file lacks or mistypes keep what the game has now.
+    SaveDataWrapper record = CurrentValues();
     std::string error;
-    switch (ReadSave(record, &error)) {
-        case ReadResult::Missing: return;
+    switch (ReadSave(record, &error, true)) {
+        case ReadResult::Missing: FinishStartupWait(); return;
         case ReadResult::Unreadable:
+            // Held saves stay held: the file may still hold progress that was not read.
             Log::Error(std::string(kTag) + "Не удалось прочитать " + kSaveFileName);
             return;
-        case ReadResult::Corrupt: SetAside(kSaveFileName, error); return;
+        case ReadResult::Corrupt:
+            SetAside(kSaveFileName, error);
+            FinishStartupWait();
+            return;
         case ReadResult::Ok: break;
     }
     applyingLoad_ = true;
-    heldSave_ = false;
     bool applied = false;
     try {
         ApplySave(record);
@@ -250,6 +341,7 @@ void GameSaveManager::LoadGame() {
         Log::Error(std::string("[GameSaveManager] Ошибка при загрузке игры: ") + e.what());
     }
     applyingLoad_ = false;
+    awaitingStartupLoad_ = false;
     bool held = std::exchange(heldSave_, false);
     if (!applied) {
         // Half applied: writing it now would make the damage permanent.

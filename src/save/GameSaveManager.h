@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -24,11 +25,19 @@ using OutfitMap = std::vector<std::pair<std::string, std::vector<std::string>>>;
 // applies it back, writes and reads the checkpoint, moves the player on to the next
 // save point and clears the checkpoint.
 //
-// Writes are atomic (a crash mid-write leaves the previous file). A file that cannot
-// be read as a save (empty, truncated, not JSON, wrongly typed) is logged and moved
-// aside as "<name>.corrupt-<n>", never overwritten, and the game goes on without it.
-// Full saves asked for while a full load is being applied are held and written once
-// when it ends, so a half-applied state never reaches the disk.
+// Writes are atomic (a crash mid-write leaves the previous file). Reads are tolerant:
+// a key that is missing or mistyped keeps the game's current value with one warning
+// and the rest of the record applies; only a file that does not parse (empty,
+// truncated, not JSON, not an object) is logged and moved aside as
+// "<name>.corrupt-<n>", never overwritten, and the game goes on without it. Loaded
+// values are checked before they are applied: a number out of its sane range, or a
+// position that is not finite, lies outside `playArea` or inside a win zone or a
+// load point, is not applied and says so in one line.
+//
+// Nothing is written before it was loaded: when the scene starts with a save file and
+// a load point that does the full load, full saves asked for before the first full
+// load are held, as are those asked for while a load is being applied, and written
+// once when it ends, so neither an unloaded nor a half-applied state reaches the disk.
 class GameSaveManager : public Component, public SingleInstance<GameSaveManager> {
 public:
     static constexpr const char* kSaveFileName = "gamesave.json";
@@ -44,8 +53,16 @@ public:
     Ref<GameObject> heightBonusParent;
     // Below this much free space the full save is skipped (not on Android).
     uint64_t requiredFreeSpace = 1048576;
+    // Where a stored position may put the player, in world units; the scene sets its own.
+    Bounds playArea = Bounds::FromMinMax(Vec3(-100000), Vec3(100000));
+
+    // Sane ranges of loaded values; anything beyond them was not written by the game.
+    static constexpr int kMaxJumpCountCap = 1000;
+    static constexpr float kMaxHeightUnits = 1e9f;    // jump heights and growth, height units
+    static constexpr float kMaxSensitivity = 10000;
 
     void Awake() override;
+    void Start() override;
     void Inspect(PropertyVisitor& v) override;
 
     // ---- full save
@@ -66,6 +83,12 @@ public:
     void ApplyBonuses(GameObject* bonusParent, const std::vector<BonusData>& bonuses);
     bool isApplyingLoad() const { return applyingLoad_; }
     bool hasHeldSave() const { return heldSave_; }
+    // The scene started with a save file that no full load has applied yet.
+    bool isAwaitingStartupLoad() const { return awaitingStartupLoad_; }
+
+    // Whether a stored position may be given to the player: finite, inside playArea,
+    // and not inside a win zone or a load point. False is logged with `what`.
+    bool IsSafePosition(const Vec3& position, const char* what);
 
     // ---- checkpoint
     void SaveCheckpoint(const Vec3& savePosition, const std::string& saveCubeName = "", int mapIndex = -1);
@@ -76,7 +99,8 @@ public:
     void LoadNextCheckpoint();
     void ClearCheckpoints();
     // The parsed "simplecheckpoint.json"; none when missing or unreadable (then moved aside).
-    std::optional<SimpleCheckpointData> GetCurrentCheckpoint();
+    // Keys that took their defaults are logged when logNotes is set.
+    std::optional<SimpleCheckpointData> GetCurrentCheckpoint(bool logNotes = false);
     // Replaces the checkpoint file with a record (the character selection stores unlocks this way).
     bool WriteCheckpointRecord(const SimpleCheckpointData& record);
 
@@ -90,9 +114,15 @@ private:
     Storage* storage() const;
     GameObject* PlayerObject() const;
     void MovePlayer(const Vec3& position);
-    ReadResult ReadSave(SaveDataWrapper& out, std::string* error = nullptr);
-    ReadResult ReadCheckpoint(SimpleCheckpointData& out, std::string* error = nullptr);
+    // Keys that took their defaults are logged when logNotes is set.
+    ReadResult ReadSave(SaveDataWrapper& out, std::string* error = nullptr, bool logNotes = false);
+    ReadResult ReadCheckpoint(SimpleCheckpointData& out, std::string* error = nullptr, bool logNotes = false);
     void SetAside(const char* fileName, const std::string& reason);
+    // A record holding the game's current values: the defaults of keys a file lacks.
+    SaveDataWrapper CurrentValues();
+    void HoldSave();
+    // The start-up load is over (applied, or nothing to apply): held saves are written.
+    void FinishStartupWait();
     bool WriteSaveFile(const SaveDataWrapper& record);
     void ApplySave(const SaveDataWrapper& record);
 
@@ -120,6 +150,7 @@ private:
 
     bool applyingLoad_ = false;
     bool heldSave_ = false;
+    bool awaitingStartupLoad_ = false;
     // What a cleared checkpoint knew about the character models, for the next checkpoint
     // written: a change of location keeps the unlocks and the selected model.
     std::optional<SimpleCheckpointData> carried_;

@@ -157,10 +157,11 @@ void GameSaveManager::LoadCheckpointPosition() {
             Log::Warning("[GameSaveManager] Файл чекпоинта не найден!");
             return;
         }
-        std::optional<SimpleCheckpointData> record = GetCurrentCheckpoint();
+        std::optional<SimpleCheckpointData> record = GetCurrentCheckpoint(true);
         if (!record || !record->playerPosition) return;
         const PositionData& p = *record->playerPosition;
-        MovePlayer(Vec3(p.x, p.y, p.z));
+        // A bad position keeps the player where they are; the rest of the record still applies.
+        if (const Vec3 to(p.x, p.y, p.z); IsSafePosition(to, "playerPosition")) MovePlayer(to);
 
         int model = record->selectedCharacterModel;
         if (StartShopManager* shop = world().FindObjectOfType<StartShopManager>(true); shop && model > 0) {

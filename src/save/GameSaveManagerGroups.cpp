@@ -2,6 +2,10 @@
 // is not in the scene writes the defaults of its record and skips its load step; when
 // a component lands, its pair is the one place that changes.
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
 
 #include "audio/AudioManager.h"
 #include "audio/SettingsManager.h"
@@ -12,12 +16,36 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "player/PlayerController.h"
+#include "player/PlayerInputManager.h"
 #include "progression/PortalController.h"
 #include "progression/RebirthController.h"
 #include "save/GameSaveManager.h"
 #include "tutorial/TutorialManager.h"
 
 namespace sky {
+namespace {
+
+// One loaded value: true when it is finite and within [lo, hi]; otherwise one line
+// says so and the caller keeps what the game has.
+template <class T>
+bool Sane(const char* key, T value, T lo, T hi) {
+    bool ok = value >= lo && value <= hi;
+    if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
+    if (!ok)
+        Log::Warning(std::string("[GameSaveManager] gamesave.json: ") + key + " = " + std::to_string(value) +
+                     " вне допустимых пределов [" + std::to_string(lo) + ", " + std::to_string(hi) +
+                     "], оставлено текущее значение");
+    return ok;
+}
+
+template <class T>
+void Take(const char* key, T value, T lo, T hi, T& field) {
+    if (Sane(key, value, lo, hi)) field = value;
+}
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
+}  // namespace
 
 // ---------------------------------------------------------------- game state
 
@@ -36,14 +64,17 @@ void GameSaveManager::ApplyGameState(const SaveDataWrapper& s) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     gm->playerName = s.playerName;
-    gm->Wins = s.wins;
-    gm->MaxJumpCount = s.maxJumpCount;
-    gm->MaxJumpHeight = s.maxJumpHeight;
-    gm->autoMaxJumpHeightIncrement = s.autoMaxJumpHeightIncrement;
+    Take("wins", s.wins, 0, kMaxInt, gm->Wins);
+    Take("maxJumpCount", s.maxJumpCount, 1, kMaxJumpCountCap, gm->MaxJumpCount);
+    Take("maxJumpHeight", s.maxJumpHeight, 0.0f, kMaxHeightUnits, gm->MaxJumpHeight);
+    Take("autoMaxJumpHeightIncrement", s.autoMaxJumpHeightIncrement, 0, static_cast<int>(kMaxHeightUnits),
+         gm->autoMaxJumpHeightIncrement);
 }
 
 void GameSaveManager::ApplyPlayerPosition(const SaveDataWrapper& s) {
-    if (s.lastPosition) MovePlayer(Vec3(s.lastPosition->x, s.lastPosition->y, s.lastPosition->z));
+    if (!s.lastPosition) return;
+    const Vec3 p(s.lastPosition->x, s.lastPosition->y, s.lastPosition->z);
+    if (IsSafePosition(p, "lastPosition")) MovePlayer(p);
 }
 
 // ---------------------------------------------------------------- rebirth
@@ -69,11 +100,11 @@ void GameSaveManager::CollectRebirth(SaveDataWrapper& s) {
 void GameSaveManager::ApplyRebirth(const SaveDataWrapper& s) {
     RebirthController* r = world().FindObjectOfType<RebirthController>();
     if (!r) return;
-    r->rebirthCount = s.rebirthCount;
-    r->winsForRebirth = s.winsForRebirth;
-    r->winsIncrementStep = s.winsIncrementStep;
-    r->rebirthBonus = s.rebirthBonus;
-    r->rebirthBonusIncrement = s.rebirthBonusIncrement;
+    Take("rebirthCount", s.rebirthCount, 0, kMaxInt, r->rebirthCount);
+    Take("winsForRebirth", s.winsForRebirth, 0, kMaxInt, r->winsForRebirth);
+    Take("winsIncrementStep", s.winsIncrementStep, 0, kMaxInt, r->winsIncrementStep);
+    Take("rebirthBonus", s.rebirthBonus, 0.0f, kMaxHeightUnits, r->rebirthBonus);
+    Take("rebirthBonusIncrement", s.rebirthBonusIncrement, 0.0f, kMaxHeightUnits, r->rebirthBonusIncrement);
 }
 
 // ---------------------------------------------------------------- pets
@@ -110,7 +141,8 @@ void GameSaveManager::CollectPetShop(SaveDataWrapper& s) {
 }
 
 void GameSaveManager::ApplyPetShop(const SaveDataWrapper& s) {
-    if (PetSpawnShop* shop = petShop.Get(); shop && s.petShopData) shop->freePetsReceived = s.petShopData->freePetsReceived;
+    if (PetSpawnShop* shop = petShop.Get(); shop && s.petShopData)
+        Take("petShopData.freePetsReceived", s.petShopData->freePetsReceived, 0, kMaxInt, shop->freePetsReceived);
 }
 
 // ---------------------------------------------------------------- outfit and bonuses
@@ -135,7 +167,8 @@ void GameSaveManager::CollectTutorial(SaveDataWrapper& s) {
 }
 
 void GameSaveManager::ApplyTutorial(const SaveDataWrapper& s) {
-    if (TutorialManager* t = TutorialManager::Instance(); t && s.tutorialData)
+    if (TutorialManager* t = TutorialManager::Instance(); t && s.tutorialData &&
+        Sane("tutorialData.currentTutorialIndex", s.tutorialData->currentTutorialIndex, 0, kMaxInt))
         t->Initialize(s.tutorialData->currentTutorialIndex);
 }
 
@@ -148,7 +181,9 @@ void GameSaveManager::CollectAudio(SaveDataWrapper& s) {
 }
 
 void GameSaveManager::ApplyAudio(const SaveDataWrapper& s) {
-    if (!s.audioSettings) return;
+    if (!s.audioSettings || !Sane("audioSettings.musicVolume", s.audioSettings->musicVolume, 0.0f, 1.0f) ||
+        !Sane("audioSettings.sfxVolume", s.audioSettings->sfxVolume, 0.0f, 1.0f))
+        return;
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->SetMusicVolume(s.audioSettings->musicVolume);
         audio->SetSFXVolume(s.audioSettings->sfxVolume);
@@ -157,11 +192,32 @@ void GameSaveManager::ApplyAudio(const SaveDataWrapper& s) {
         settings->UpdateVolumeSliders(s.audioSettings->musicVolume, s.audioSettings->sfxVolume);
 }
 
-// The input manager's four sensitivities plug in here; until it lands the record
-// carries the input's defaults and the load has nothing to set.
-void GameSaveManager::CollectSensitivity(SaveDataWrapper& s) { s.sensitivitySettings = SensitivityData{}; }
+// Without the input manager the record carries the input's defaults.
+void GameSaveManager::CollectSensitivity(SaveDataWrapper& s) {
+    s.sensitivitySettings = SensitivityData{};
+    if (PlayerInputManager* input = PlayerInputManager::Instance())
+        s.sensitivitySettings = SensitivityData{input->pcSensitivityX, input->pcSensitivityY, input->mobileSensitivityX,
+                                                input->mobileSensitivityY};
+}
 
-void GameSaveManager::ApplySensitivity(const SaveDataWrapper&) {}
+void GameSaveManager::ApplySensitivity(const SaveDataWrapper& s) {
+    PlayerInputManager* input = PlayerInputManager::Instance();
+    if (!s.sensitivitySettings || !input) return;
+    const SensitivityData& d = *s.sensitivitySettings;
+    // Zero would freeze the camera; the smallest the settings slider gives is half the default.
+    const float lo = std::numeric_limits<float>::min();
+    Take("sensitivitySettings.pcSensitivityX", d.pcSensitivityX, lo, kMaxSensitivity, input->pcSensitivityX);
+    Take("sensitivitySettings.pcSensitivityY", d.pcSensitivityY, lo, kMaxSensitivity, input->pcSensitivityY);
+    Take("sensitivitySettings.mobileSensitivityX", d.mobileSensitivityX, lo, kMaxSensitivity,
+         input->mobileSensitivityX);
+    Take("sensitivitySettings.mobileSensitivityY", d.mobileSensitivityY, lo, kMaxSensitivity,
+         input->mobileSensitivityY);
+    if (SettingsManager* settings = SettingsManager::Instance()) {
+        const SensitivityData applied{input->pcSensitivityX, input->pcSensitivityY, input->mobileSensitivityX,
+                                      input->mobileSensitivityY};
+        settings->UpdateSensitivitySlider(SensitivitySliderValue(applied, input->IsMobilePlatform()));
+    }
+}
 
 float GameSaveManager::SensitivitySliderValue(const SensitivityData& s, bool mobile) {
     return mobile ? s.mobileSensitivityX / 0.16f - 0.5f : s.pcSensitivityX / 20.0f - 0.5f;

@@ -44,10 +44,11 @@ void GameSavePoint::Start() {
     // built since the last grace (or a clock that starts over) counts as one too.
     const double now = Now();
     const long long load = world().sceneLoadCount();
-    if (gameJustLoaded || load != graceSceneLoad_ || gameLoadedTime > now) {
+    if (gameJustLoaded || load != graceSceneLoad_ || world().serial() != graceWorld_ || gameLoadedTime > now) {
         gameJustLoaded = true;
         gameLoadedTime = now;
         graceSceneLoad_ = load;
+        graceWorld_ = world().serial();
     }
 }
 
@@ -82,6 +83,7 @@ void GameSavePoint::ResetAfterLoad(World& world) {
     gameJustLoaded = true;
     gameLoadedTime = world.time.time;
     graceSceneLoad_ = world.sceneLoadCount();
+    graceWorld_ = world.serial();
 }
 
 void GameSavePoint::ResetAfterLoad() {
@@ -92,6 +94,7 @@ void GameSavePoint::ResetSharedState() {
     gameJustLoaded = true;
     gameLoadedTime = 0;
     graceSceneLoad_ = -1;
+    graceWorld_ = 0;
 }
 
 void GameSavePoint::Inspect(PropertyVisitor& v) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,8 +60,10 @@ public:
 private:
     double Now() const;
     double cooldownEndsAt_ = -1;
-    // The scene load that last opened the grace: a new scene opens it again.
+    // The world and scene load that last opened the grace: a new scene, or a new
+    // world in the same process, opens it again.
     static inline long long graceSceneLoad_ = -1;
+    static inline uint64_t graceWorld_ = 0;
 };
 
 }  // namespace sky

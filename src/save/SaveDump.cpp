@@ -18,10 +18,13 @@ Json FileSection(Storage* storage, const char* name, Parse parse, Record& record
     valid = false;
     if (!exists) return j;
     std::string text, error;
+    std::vector<std::string> notes;
     if (!storage->ReadText(name, text)) error = "unreadable";
-    else valid = parse(text, record, error);
+    else valid = parse(text, record, error, &notes);
     j["valid"] = valid;
     if (!valid) j["error"] = error;
+    // Keys a load would take defaults for: missing or mistyped.
+    if (!notes.empty()) j["notes"] = notes;
     return j;
 }
 
@@ -43,6 +46,7 @@ nlohmann::ordered_json SaveDumpSection(World& world) {
     manager["present"] = m != nullptr;
     manager["applyingLoad"] = m && m->isApplyingLoad();
     manager["heldSave"] = m && m->hasHeldSave();
+    manager["awaitingStartupLoad"] = m && m->isAwaitingStartupLoad();
     out["manager"] = std::move(manager);
     return out;
 }

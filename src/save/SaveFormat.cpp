@@ -41,33 +41,40 @@ const char* TypeText(const Json& v) {
     return "null";
 }
 
-// Reads known keys strictly; the first fault is kept and everything after it is skipped.
+// Reads known keys tolerantly: a key that is missing, null or of the wrong type
+// keeps the value it had (the caller's default) and leaves one note; the rest of the
+// record is read as usual. An entry of a list that is not a record is skipped.
 class Reader {
 public:
-    std::string error;
+    explicit Reader(std::vector<std::string>* notes) : notes_(notes) {}
 
-    bool ok() const { return error.empty(); }
+    void Note(std::string line) {
+        if (notes_) notes_->push_back(std::move(line));
+    }
 
-    // The value under key; null when absent or JSON null (both leave the default).
-    const Json* Field(const Json& object, const char* key) {
-        if (!ok()) return nullptr;
+    // The value under key; null (with a note) when absent or JSON null.
+    const Json* Field(const Json& object, const char* key, const std::string& path) {
         auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return nullptr;
+        if (it == object.end() || it->is_null()) {
+            Note("нет ключа \"" + path + key + "\", взято значение по умолчанию");
+            return nullptr;
+        }
         return &*it;
     }
 
-    void Fail(const std::string& path, const Json& v, const char* expected) {
-        if (ok()) error = "ключ \"" + path + "\": " + TypeText(v) + " вместо " + expected + " (или вне диапазона)";
+    void Mistyped(const std::string& where, const Json& v, const char* expected) {
+        Note("ключ \"" + where + "\": " + TypeText(v) + " вместо " + expected +
+             " (или вне диапазона), взято значение по умолчанию");
     }
 
     template <class T, class Convert>
     void Scalar(const Json& object, const char* key, T& out, const std::string& path, const char* expected,
                 Convert convert) {
-        const Json* v = Field(object, key);
+        const Json* v = Field(object, key, path);
         if (!v) return;
         T value{};
         if (convert(*v, value)) out = std::move(value);
-        else Fail(path + key, *v, expected);
+        else Mistyped(path + key, *v, expected);
     }
     void Int(const Json& o, const char* key, int& out, const std::string& path) {
         Scalar(o, key, out, path, "int", [](const Json& v, int& r) { return AsInt(v, r); });
@@ -82,65 +89,68 @@ public:
         Scalar(o, key, out, path, "string", [](const Json& v, std::string& r) { return AsString(v, r); });
     }
 
-    // An optional record: absent stays nullopt; present must be an object.
+    // An optional record: absent or mistyped stays nullopt, and its load step is skipped.
     template <class T, class F>
     void Record(const Json& o, const char* key, std::optional<T>& out, const std::string& path, F&& fill) {
-        const Json* v = Field(o, key);
+        const Json* v = Field(o, key, path);
         if (!v) return;
-        if (!v->is_object()) return Fail(path + key, *v, "объект");
+        if (!v->is_object()) return Mistyped(path + key, *v, "объект");
         T record{};
         fill(*v, record, path + key + ".");
-        if (ok()) out = std::move(record);
+        out = std::move(record);
     }
 
-    // An optional list of records.
+    // An optional list of records; entries that are not records are left out.
     template <class T, class F>
     void List(const Json& o, const char* key, std::optional<std::vector<T>>& out, const std::string& path, F&& fill) {
-        const Json* v = Field(o, key);
+        const Json* v = Field(o, key, path);
         if (!v) return;
-        if (!v->is_array()) return Fail(path + key, *v, "массив");
+        if (!v->is_array()) return Mistyped(path + key, *v, "массив");
         std::vector<T> items;
         items.reserve(v->size());
-        for (size_t i = 0; i < v->size() && ok(); ++i) {
+        for (size_t i = 0; i < v->size(); ++i) {
             const Json& e = (*v)[i];
             std::string at = path + key + "[" + std::to_string(i) + "]";
-            if (!e.is_object()) return Fail(at, e, "объект");
+            if (!e.is_object()) {
+                Mistyped(at, e, "объект");
+                continue;
+            }
             T item{};
             fill(e, item, at + ".");
             items.push_back(std::move(item));
         }
-        if (ok()) out = std::move(items);
-    }
-
-    template <class T, class Convert>
-    void ScalarList(const Json& o, const char* key, std::vector<T>& out, const std::string& path,
-                    const char* expected, Convert convert) {
-        const Json* v = Field(o, key);
-        if (!v) return;
-        if (!v->is_array()) return Fail(path + key, *v, "массив");
-        std::vector<T> items;
-        for (size_t i = 0; i < v->size(); ++i) {
-            T item{};
-            if (!convert((*v)[i], item)) return Fail(path + key + "[" + std::to_string(i) + "]", (*v)[i], expected);
-            items.push_back(std::move(item));
-        }
         out = std::move(items);
     }
+
+    // Flags keep their places (an entry stands for one model or location), so a bad
+    // one reads as false; names have no place, so a bad one is left out.
     void BoolList(const Json& o, const char* key, std::optional<std::vector<bool>>& out, const std::string& path) {
-        const Json* v = Field(o, key);
+        const Json* v = Field(o, key, path);
         if (!v) return;
-        std::vector<char> flags;
-        ScalarList(o, key, flags, path, "bool", [](const Json& e, char& c) {
+        if (!v->is_array()) return Mistyped(path + key, *v, "массив");
+        std::vector<bool> flags;
+        for (size_t i = 0; i < v->size(); ++i) {
             bool b = false;
-            if (!AsBool(e, b)) return false;
-            c = b;
-            return true;
-        });
-        if (ok()) out = std::vector<bool>(flags.begin(), flags.end());
+            if (!AsBool((*v)[i], b)) Mistyped(path + key + "[" + std::to_string(i) + "]", (*v)[i], "bool");
+            flags.push_back(b);
+        }
+        out = std::move(flags);
     }
     void StringList(const Json& o, const char* key, std::vector<std::string>& out, const std::string& path) {
-        ScalarList(o, key, out, path, "string", [](const Json& e, std::string& s) { return AsString(e, s); });
+        const Json* v = Field(o, key, path);
+        if (!v) return;
+        if (!v->is_array()) return Mistyped(path + key, *v, "массив");
+        std::vector<std::string> names;
+        for (size_t i = 0; i < v->size(); ++i) {
+            std::string name;
+            if (AsString((*v)[i], name)) names.push_back(std::move(name));
+            else Mistyped(path + key + "[" + std::to_string(i) + "]", (*v)[i], "string");
+        }
+        out = std::move(names);
     }
+
+private:
+    std::vector<std::string>* notes_;
 };
 
 void ReadPosition(Reader& r, const Json& j, PositionData& p, const std::string& path) {
@@ -259,12 +269,22 @@ Json CheckpointToJson(const SimpleCheckpointData& c) {
 std::string SerializeSave(const SaveDataWrapper& record) { return DumpCompact(SaveToJson(record)); }
 std::string SerializeCheckpoint(const SimpleCheckpointData& record) { return DumpCompact(CheckpointToJson(record)); }
 
-bool ParseSave(std::string_view text, SaveDataWrapper& out, std::string& error) {
+bool ParseSave(std::string_view text, SaveDataWrapper& out, std::string& error, std::vector<std::string>* notes) {
     try {
         Json root;
         if (!ParseRoot(text, root, error)) return false;
-        Reader r;
+        Reader r(notes);
         SaveDataWrapper s;
+        s.playerName = out.playerName;
+        s.wins = out.wins;
+        s.maxJumpCount = out.maxJumpCount;
+        s.maxJumpHeight = out.maxJumpHeight;
+        s.autoMaxJumpHeightIncrement = out.autoMaxJumpHeightIncrement;
+        s.rebirthCount = out.rebirthCount;
+        s.winsForRebirth = out.winsForRebirth;
+        s.winsIncrementStep = out.winsIncrementStep;
+        s.rebirthBonus = out.rebirthBonus;
+        s.rebirthBonusIncrement = out.rebirthBonusIncrement;
         r.String(root, "playerName", s.playerName, "");
         r.Int(root, "wins", s.wins, "");
         r.Int(root, "maxJumpCount", s.maxJumpCount, "");
@@ -315,10 +335,6 @@ bool ParseSave(std::string_view text, SaveDataWrapper& out, std::string& error) 
             r.Bool(j, "isOpen", p.isOpen, at);
             r.Bool(j, "hasBeenUsed", p.hasBeenUsed, at);
         });
-        if (!r.ok()) {
-            error = r.error;
-            return false;
-        }
         out = std::move(s);
         return true;
     } catch (const std::exception& e) {
@@ -327,12 +343,16 @@ bool ParseSave(std::string_view text, SaveDataWrapper& out, std::string& error) 
     }
 }
 
-bool ParseCheckpoint(std::string_view text, SimpleCheckpointData& out, std::string& error) {
+bool ParseCheckpoint(std::string_view text, SimpleCheckpointData& out, std::string& error,
+                     std::vector<std::string>* notes) {
     try {
         Json root;
         if (!ParseRoot(text, root, error)) return false;
-        Reader r;
+        Reader r(notes);
         SimpleCheckpointData c;
+        c.saveCubeName = out.saveCubeName;
+        c.selectedCharacterModel = out.selectedCharacterModel;
+        c.currentActiveMapIndex = out.currentActiveMapIndex;
         r.Record(root, "playerPosition", c.playerPosition, "",
                  [&](const Json& j, PositionData& p, const std::string& at) { ReadPosition(r, j, p, at); });
         r.String(root, "saveCubeName", c.saveCubeName, "");
@@ -340,10 +360,6 @@ bool ParseCheckpoint(std::string_view text, SimpleCheckpointData& out, std::stri
         r.BoolList(root, "unlockedCharacterModels", c.unlockedCharacterModels, "");
         r.BoolList(root, "unlockedMaps", c.unlockedMaps, "");
         r.Int(root, "currentActiveMapIndex", c.currentActiveMapIndex, "");
-        if (!r.ok()) {
-            error = r.error;
-            return false;
-        }
         out = std::move(c);
         return true;
     } catch (const std::exception& e) {

@@ -10,5 +10,8 @@ public:
     void Awake() override { RegisterInstance(true); }
     int TotalProgress() const { return totalProgress; }
     void Initialize(int savedProgress) { totalProgress = savedProgress; }
+    // Ends the tutorial for good (a ground area far from the start does this).
+    bool isTutorialFinished = false;
+    void ResetTutorial() { isTutorialFinished = true; }
 };
 }  // namespace sky

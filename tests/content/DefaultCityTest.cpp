@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "audio/AudioManager.h"
+#include "audio/SettingsManager.h"
+#include "audio/UIAudioHandler.h"
 #include "content/CityLayout.h"
 #include "content/DefaultCity.h"
+#include "core/GameRestartManager.h"
+#include "core/GroundController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -145,6 +151,34 @@ TEST_F(DefaultCityScene, ReloadingBuildsTheSameScene) {
     EXPECT_EQ(w->ObjectCount(), count);
     EXPECT_NE(w->FindWithTag("Player"), nullptr);
     EXPECT_NE(Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace sky::content
+
+namespace sky::content {
+namespace {
+
+TEST(DefaultCitySound, MusicFromTheStartGroundAreasAndTheSettingsScreen) {
+    Camera::SetScreenSize(1280, 720);
+    test::TestWorld w;
+    w.Load(BuildDefaultCity);
+    w.Step(2);
+    auto* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->musicSource.Get(), nullptr);
+    EXPECT_TRUE(audio->musicSource->isPlaying());
+    EXPECT_NE(GameRestartManager::Instance(), nullptr);
+    ASSERT_NE(SettingsManager::Instance(), nullptr);
+    EXPECT_FALSE(SettingsManager::Instance()->gameObject().activeSelf()) << "closed at the start";
+    int areas = 0;
+    for (auto* g : w->FindObjectsOfType<GroundController>()) {
+        ++areas;
+        EXPECT_EQ(g->isPlayerInside, g->gameObject().name == "Ground1") << g->gameObject().name;
+    }
+    EXPECT_EQ(areas, 3);
+    EXPECT_NE(w->FindObjectOfType<UIAudioHandler>(), nullptr);
+    EXPECT_GT(w->FindObjectOfType<UIAudioHandler>()->boundButtons(), 5);
 }
 
 }  // namespace

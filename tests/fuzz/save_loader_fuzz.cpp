@@ -15,13 +15,13 @@ template <class Record, class Parse, class Serialize>
 void Check(std::string_view text, Parse parse, Serialize serialize) {
     Record record;
     std::string error;
-    if (!parse(text, record, error)) {
+    if (!parse(text, record, error, nullptr)) {
         if (error.empty()) std::abort();
         return;
     }
     std::string written = serialize(record);
     Record back;
-    if (!parse(written, back, error) || !(back == record)) std::abort();
+    if (!parse(written, back, error, nullptr) || !(back == record)) std::abort();
     if (serialize(back) != written) std::abort();
 }
 

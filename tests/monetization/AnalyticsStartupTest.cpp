@@ -31,27 +31,49 @@ struct Startup {
 };
 }  // namespace
 
-TEST(AnalyticsStartup, EventsBeforeTheDependencyCheckEndsAreDeliveredInOrderAfterIt) {
+// The manager does not wait for the dependency check: events go out while it runs.
+TEST(AnalyticsStartup, EventsDuringTheDependencyCheckReachTheBackEndAtOnce) {
     Startup s;
     s.primary.pollsUntilReady = 3;
     SecondaryAnalyticsActivator::ActivateBeforeSceneLoad(s.w.world());
     s.BuildScene();
     AnalyticsManager::Instance()->LogLevelStart(1, "City");
     AnalyticsManager::Instance()->LogTutorial(0, "Go");
-    EXPECT_TRUE(s.primary.events.empty());
-    EXPECT_EQ(s.secondary.Events().size(), 2u);  // the secondary is up before the scene
-    s.w.Step(2);
-    EXPECT_TRUE(s.primary.events.empty());
     EXPECT_FALSE(s.primary.initialized);
-    s.w.Step(2);
-    ASSERT_TRUE(s.primary.initialized);
-    EXPECT_TRUE(s.primary.crashCollectionEnabled);
-    EXPECT_EQ(s.primary.configFile, DeploymentSettings::kDefaultPrimaryAnalyticsConfigFile);
     ASSERT_EQ(s.primary.events.size(), 2u);
     EXPECT_EQ(s.primary.events[0].name, "level_start");
     EXPECT_EQ(s.primary.events[1].name, "tutorial");
+    EXPECT_EQ(s.secondary.Events().size(), 2u);
+    s.w.Step(4);
+    ASSERT_TRUE(s.primary.initialized);
+    EXPECT_TRUE(s.primary.crashCollectionEnabled);
+    EXPECT_EQ(s.primary.configFile, DeploymentSettings::kDefaultPrimaryAnalyticsConfigFile);
+    EXPECT_EQ(s.primary.events.size(), 2u) << "nothing is sent twice";
     EXPECT_TRUE(PrimaryAnalyticsManager::Instance()->isInitialized());
     EXPECT_TRUE(s.w.log().Contains(LogLevel::Info, "PrimaryAnalyticsManager"));
+}
+
+// A scene without the start-up component still reports to the primary back end.
+TEST(AnalyticsStartup, WithoutThePrimaryManagerEventsStillReachThePrimary) {
+    test::TestWorld w;
+    auto& primary = w.analytics().InstallPrimary<RecordingPrimaryAnalyticsBackend>();
+    w->LoadScene([](World& world) { world.CreateObject("Analytics")->AddComponent<AnalyticsManager>(); });
+    AnalyticsManager::Instance()->LogGameRestart();
+    ASSERT_EQ(primary.events.size(), 1u);
+    EXPECT_EQ(primary.events[0].name, "game_restart");
+}
+
+TEST(AnalyticsStartup, WithoutAPrimaryBackEndTheManagerSaysSoAndItsEventsWait) {
+    test::TestWorld w;
+    w.analytics().RemovePrimary();
+    w->LoadScene([](World& world) {
+        world.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
+        world.CreateObject("PrimaryAnalytics")->AddComponent<PrimaryAnalyticsManager>();
+    });
+    w.Step(3);
+    EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "PrimaryAnalyticsManager"));
+    AnalyticsManager::Instance()->LogGameExit();
+    EXPECT_EQ(w.analytics().pendingPrimaryCount(), 1u);
 }
 
 TEST(AnalyticsStartup, AnUnavailableDependencyLogsTwoErrorsAndEventsStillFlow) {
@@ -119,13 +141,14 @@ TEST(AnalyticsStartup, FirstLaunchWritesTheMarkerAndLaterLaunchesActivateAsUpdat
     EXPECT_FALSE(w.log().Contains(DeploymentSettings::kDefaultSecondaryAnalyticsApiKey));
 }
 
-TEST(AnalyticsStartup, SecondaryEventsBeforeActivationWaitForIt) {
+TEST(AnalyticsStartup, SecondaryEventsBeforeActivationAreHandedToItAtOnce) {
     Startup s;
     s.BuildScene();
     AnalyticsManager::Instance()->LogSaveComplete("full_save", "gamesave.json");
-    EXPECT_TRUE(s.secondary.calls.empty());
-    SecondaryAnalyticsActivator::Activate(s.w.world());
     ASSERT_EQ(s.secondary.calls.size(), 2u);
     EXPECT_EQ(s.secondary.calls[0].event.name, "save_complete");
     EXPECT_TRUE(s.secondary.calls[1].isFlush);
+    SecondaryAnalyticsActivator::Activate(s.w.world());
+    EXPECT_EQ(s.secondary.calls.size(), 2u);
+    EXPECT_EQ(s.secondary.activations.size(), 1u);
 }

@@ -114,13 +114,20 @@ TEST_F(Portal, SpendingBelowThePriceClosesItAgainAndBringsTheOfferBack) {
     EXPECT_EQ(s.gm->Wins, 2) << "a closed portal ignores the player";
 }
 
-TEST_F(Portal, ARebirthClosesAnOpenUnusedPortalSoItCannotChargeIntoNegativeWins) {
+// A rebirth writes the wins directly and tests no portal: an open portal stays open
+// and nothing is saved; entering it then finds too few wins and the entry guard
+// closes it instead of charging the wins below zero.
+TEST_F(Portal, ARebirthLeavesAnOpenPortalAloneAndItsEntryCannotChargeIntoNegativeWins) {
     Build(3, 12);
     s.w.Step();
     ASSERT_EQ(portal->state(), PortalController::State::Open);
+    const int changesBefore = changes;
+    const size_t savesBefore = s.Events("save_complete").size();
     station->ApplyRebirth();
     ASSERT_EQ(s.gm->Wins, 0);
-    EXPECT_EQ(portal->state(), PortalController::State::Closed);
+    EXPECT_EQ(portal->state(), PortalController::State::Open);
+    EXPECT_EQ(changes, changesBefore);
+    EXPECT_EQ(s.Events("save_complete").size(), savesBefore + 1) << "a rebirth writes one save, the portals none";
     s.Enter(*portal);
     EXPECT_EQ(s.gm->Wins, 0);
     EXPECT_EQ(portal->state(), PortalController::State::Closed);

@@ -115,7 +115,7 @@ TEST_F(Rebirth, NineWinsOfTenAskForOneMoreAndTheApplyButtonStaysLocked) {
     EXPECT_FALSE(station->infoText->gameObject().activeSelf());
 }
 
-TEST_F(Rebirth, APaidRebirthSpendsEveryWinAndStartsTheJumpsAgainWithoutSaving) {
+TEST_F(Rebirth, APaidRebirthSpendsEveryWinStartsTheJumpsAgainAndIsSavedAtOnce) {
     Build();
     s.DeleteSaveFile();
     s.gm->Wins = 37;
@@ -134,7 +134,7 @@ TEST_F(Rebirth, APaidRebirthSpendsEveryWinAndStartsTheJumpsAgainWithoutSaving) {
     EXPECT_EQ(spawner->spawnRequests, 1);
     EXPECT_EQ(s.audio->lastCommonSound, "RebirthBonus");
     EXPECT_EQ(Label("HUD/WinsCounter/Text")->text, "0");
-    EXPECT_FALSE(s.SaveFileExists()) << "the values go with the next save";
+    EXPECT_TRUE(s.SaveFileExists()) << "a relaunch before the next win must not undo the rebirth";
     EXPECT_EQ(Label("HUD/RebirthPanel/CurrentCount")->text, "1");
     EXPECT_EQ(Label("HUD/RebirthPanel/NextCount")->text, "2");
 }

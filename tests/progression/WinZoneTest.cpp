@@ -11,6 +11,7 @@
 #include "progression/GameWinController.h"
 #include "progression/WinController.h"
 #include "progression/WinController1.h"
+#include "save/SaveFormat.h"
 
 namespace sky::test {
 namespace {
@@ -136,6 +137,59 @@ TEST_F(WinZones, AZoneRemovedInItsMomentLeavesNoSlowMotionBehind) {
     s.w->Destroy(&instant->gameObject());
     s.w.Step();
     EXPECT_DOUBLE_EQ(s.w->time.timeScale, 1);
+}
+
+// A zone without its teleport point says so at set-up and still works: the win is
+// granted, the player stays where they landed and the offer comes up as usual.
+TEST(WinZoneSetUp, AMissingTeleportPointIsLoggedAndTheWinStillPlays) {
+    ProgressionScene s;
+    WinController* zone = nullptr;
+    s.Build([&](ProgressionScene& sc, World& world) {
+        zone = content::AddRooftopWinZone(world, sc.tower, 2, ProgressionScene::kStart);
+        zone->teleportLocation = {};
+    });
+    ASSERT_TRUE(zone->isReady());
+    EXPECT_TRUE(s.w.log().Contains(LogLevel::Error, "WinController: teleportLocation не назначен!"));
+    const Vec3 at(3, 40, 3);
+    s.player->transform().SetPosition(at);
+    s.Enter(*zone);
+    EXPECT_EQ(s.gm->Wins, 2);
+    EXPECT_EQ(s.player->transform().position(), at);
+    EXPECT_GE(s.w.log().Count("teleportLocation не назначен"), 2);
+    s.w.Step();
+    ASSERT_TRUE(zone->confirmationOverlay->activeSelf());
+    ASSERT_TRUE(zone->noButton->Click());
+    s.w.Step(2);
+    EXPECT_TRUE(s.input->controlsEnabled);
+    EXPECT_FALSE(zone->adInProgress);
+}
+
+// The save a win writes holds where the player was sent, and the answer to the offer
+// is saved as well: a relaunch gives back neither the roof nor a refused height.
+TEST(WinZoneSave, TheWinsSaveHoldsTheTeleportPointAndTheAnsweredHeight) {
+    ProgressionScene s;
+    WinController* zone = nullptr;
+    s.Build([&](ProgressionScene& sc, World& world) {
+        zone = content::AddRooftopWinZone(world, sc.tower, 2, ProgressionScene::kStart);
+    });
+    s.gm->MaxJumpHeight = 2350;
+    s.player->transform().SetPosition(zone->transform().position());
+    // The wins change, and the save with them, once the player has been sent back.
+    Vec3 atWin(-1);
+    GameObject* player = s.player;
+    s.gm->OnWinsChanged.Subscribe([&atWin, player](int) { atWin = player->transform().position(); });
+    s.Enter(*zone);
+    EXPECT_LT(glm::length(atWin - ProgressionScene::kStart), 0.01f) << "the roof reached the save";
+    std::string text, error;
+    ASSERT_TRUE(s.w.storage().ReadText("gamesave.json", text));
+    SaveDataWrapper saved;
+    ASSERT_TRUE(ParseSave(text, saved, error)) << error;
+    EXPECT_EQ(saved.maxJumpHeight, 2350);
+    s.w.Step();
+    ASSERT_TRUE(zone->noButton->Click());
+    s.w.Step(2);
+    ASSERT_TRUE(s.w.storage().ReadText("gamesave.json", text));
+    EXPECT_NE(text.find("\"maxJumpHeight\":100,"), std::string::npos) << text;
 }
 
 TEST(WinZoneSetUp, MissingPanelReferencesLeaveTheZoneInert) {

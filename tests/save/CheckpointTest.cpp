@@ -3,6 +3,9 @@
 #include <optional>
 
 #include "core/GameLevelsManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "progression/WinController.h"
+#include "save/GameLoadPoint.h"
 #include "save/GameSavePoint.h"
 #include "save/SaveFormat.h"
 #include "save/SaveScene.h"
@@ -284,4 +287,54 @@ TEST(SaveCubeNumber, ReadsOnlyTheSavePointForm) {
     EXPECT_EQ(GameSaveManager::SaveCubeNumber("SaveCube (1x)"), std::nullopt);
     EXPECT_EQ(GameSaveManager::SaveCubeNumber("SaveCube (2147483648)"), std::nullopt);
     EXPECT_EQ(GameSaveManager::SaveCubeNumber("SaveCube (-2147483648)"), -2147483647 - 1);
+}
+
+// A checkpoint that would strand the player far away, drop them under the city or put
+// them into a zone keeps them where they are; the rest of the record still applies.
+TEST(CheckpointLoad, AStoredPositionOutsideTheCityOrInsideAZoneLeavesThePlayer) {
+    struct Case {
+        const char* name;
+        const char* position;
+    };
+    const Case cases[] = {
+        {"far away", R"({"x":1e30,"y":1,"z":1})"},
+        {"under the city", R"({"x":0,"y":-1000,"z":0})"},
+        {"in a win zone", R"({"x":40,"y":1,"z":0})"},
+        {"in a load point", R"({"x":-40,"y":1,"z":0})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SaveScene s;
+        s.save->playArea = Bounds::FromMinMax(Vec3(-500, -20, -500), Vec3(500, 3000, 500));
+        GameObject* zone = s.w->CreateObject("WinZone");
+        zone->transform().SetPosition(Vec3(40, 1, 0));
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = Vec3(4);
+        zone->AddComponent<WinController>();
+        GameObject* load = s.w->CreateObject("LoadPoint");
+        load->transform().SetPosition(Vec3(-40, 1, 0));
+        auto* loadBox = load->AddComponent<BoxCollider>();
+        loadBox->isTrigger = true;
+        loadBox->size = Vec3(4);
+        load->AddComponent<GameLoadPoint>();
+        s.w.Step();
+        auto* levels = AddLevels(s.w.world(), {true, false}, 0);
+        s.playerObject().transform().SetPosition(Vec3(1, 2, 3));
+        s.Write(kCheckpoint, std::string(R"({"playerPosition":)") + c.position +
+                                 R"(,"unlockedMaps":[true,true],"currentActiveMapIndex":1})");
+        s.save->LoadCheckpointPosition();
+        EXPECT_EQ(s.playerObject().transform().position(), Vec3(1, 2, 3));
+        EXPECT_TRUE(s.w.log().Contains(LogLevel::Warning, "playerPosition"));
+        EXPECT_TRUE(levels->levelMaps[1].isUnlocked);
+        EXPECT_EQ(s.Events("load_complete").size(), 1u);
+    }
+}
+
+TEST(CheckpointLoad, AStoredPositionInTheOpenIsApplied) {
+    test::SaveScene s;
+    s.save->playArea = Bounds::FromMinMax(Vec3(-500, -20, -500), Vec3(500, 3000, 500));
+    s.Write(kCheckpoint, R"({"playerPosition":{"x":499,"y":2999,"z":-499}})");
+    s.save->LoadCheckpointPosition();
+    EXPECT_EQ(s.playerObject().transform().position(), Vec3(499, 2999, -499));
 }

@@ -5,6 +5,8 @@
 #include "pets/PetManager.h"
 #include "progression/PortalController.h"
 #include "progression/RebirthController.h"
+#include "player/PlayerInputManager.h"
+#include "save/GameLoadPoint.h"
 #include "save/SaveFormat.h"
 #include "save/SaveScene.h"
 #include "tutorial/TutorialManager.h"
@@ -103,7 +105,6 @@ TEST(FullLoad, BadFilesAreLoggedSetAsideAndTheGameGoesOnWithItsDefaults) {
         {"empty", ""},
         {"truncated", R"({"playerName":"X","wins":50,"maxJumpCo)"},
         {"binary", std::string("\x89PNG\r\n\x1a\n\x00\x00\xff", 11)},
-        {"wrongly typed", R"({"playerName":"X","wins":"fifty"})"},
         {"array", "[]"},
     };
     for (const Case& c : cases) {
@@ -227,4 +228,166 @@ TEST(FullLoad, SensitivitySliderPositionFollowsThePlatform) {
     EXPECT_FLOAT_EQ(GameSaveManager::SensitivitySliderValue(d, false), 1.0f);
     EXPECT_FLOAT_EQ(GameSaveManager::SensitivitySliderValue(d, true), 1.0f);
     EXPECT_FLOAT_EQ(GameSaveManager::SensitivitySliderValue(SensitivityData{}, false), 0.5f);
+}
+
+TEST(FullLoad, AMistypedKeyTakesItsDefaultWithOneLineAndTheRestAppliesFromTheFileLeftInPlace) {
+    test::SaveScene s;
+    const std::string text =
+        R"({"playerName":"Kept","wins":12,"maxJumpCount":2.5,"maxJumpHeight":2200,"autoMaxJumpHeightIncrement":60})";
+    s.Write(kSave, text);
+    s.gm->MaxJumpCount = 3;
+    s.save->LoadGame();
+    EXPECT_EQ(s.gm->playerName, "Kept");
+    EXPECT_EQ(s.gm->Wins, 12);
+    EXPECT_EQ(s.gm->MaxJumpCount, 3) << "the mistyped count keeps the game's value";
+    EXPECT_EQ(s.gm->MaxJumpHeight, 2200);
+    EXPECT_EQ(s.gm->autoMaxJumpHeightIncrement, 60);
+    EXPECT_EQ(s.w.log().Count("\"maxJumpCount\""), 1);
+    EXPECT_EQ(s.Text(kSave), text);
+    EXPECT_FALSE(s.storage().Exists("gamesave.json.corrupt-1"));
+    EXPECT_EQ(s.Events("load_complete").size(), 1u);
+}
+
+// Values no game ever wrote are not applied: the game keeps its own, one line each.
+TEST(FullLoad, AbsurdValuesFallBackToTheGamesOwnWithALogLine) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"negative wins", R"("wins":-5)", "wins"},
+        {"no jumps", R"("maxJumpCount":0)", "maxJumpCount"},
+        {"jumps beyond the cap", R"("maxJumpCount":100000)", "maxJumpCount"},
+        {"negative height", R"("maxJumpHeight":-100)", "maxJumpHeight"},
+        {"height past any climb", R"("maxJumpHeight":3e38)", "maxJumpHeight"},
+        {"negative growth", R"("autoMaxJumpHeightIncrement":-10)", "autoMaxJumpHeightIncrement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SaveScene s;
+        s.gm->Wins = 4;
+        s.Write(kSave, std::string("{\"playerName\":\"P\",") + c.json + "}");
+        s.save->LoadGame();
+        EXPECT_EQ(s.gm->Wins, 4);
+        EXPECT_EQ(s.gm->MaxJumpCount, 3);
+        EXPECT_EQ(s.gm->MaxJumpHeight, 1000);
+        EXPECT_EQ(s.gm->autoMaxJumpHeightIncrement, 10);
+        EXPECT_EQ(s.gm->playerName, "P") << "the rest of the record applies";
+        EXPECT_TRUE(s.w.log().Contains(LogLevel::Warning, std::string(c.key) + " = "));
+    }
+}
+
+TEST(FullLoad, AStoredPositionOutsideTheCityOrNotFiniteLeavesThePlayer) {
+    const char* cases[] = {R"({"x":1e30,"y":1,"z":1})", R"({"x":0,"y":-1000,"z":0})", R"({"x":0,"y":null,"z":0})"};
+    for (const char* position : cases) {
+        SCOPED_TRACE(position);
+        test::SaveScene s;
+        s.save->playArea = Bounds::FromMinMax(Vec3(-500, -20, -500), Vec3(500, 3000, 500));
+        s.playerObject().transform().SetPosition(Vec3(1, 2, 3));
+        s.Write(kSave, std::string(R"({"wins":6,"lastPosition":)") + position + "}");
+        s.save->LoadGame();
+        EXPECT_EQ(s.gm->Wins, 6);
+        if (std::string(position).find("null") == std::string::npos) {
+            EXPECT_EQ(s.playerObject().transform().position(), Vec3(1, 2, 3));
+            EXPECT_TRUE(s.w.log().Contains(LogLevel::Warning, "lastPosition"));
+        }
+    }
+}
+
+TEST(FullLoad, SensitivitiesAreSavedAndReachTheInputManager) {
+    test::SaveScene s;
+    auto* input = s.w->CreateObject("Input")->AddComponent<PlayerInputManager>();
+    input->pcSensitivityX = 31;
+    input->pcSensitivityY = 12;
+    input->mobileSensitivityX = 0.2f;
+    input->mobileSensitivityY = 0.7f;
+    s.save->SaveGame();
+    EXPECT_NE(s.Text(kSave).find(R"("sensitivitySettings":{"pcSensitivityX":31,"pcSensitivityY":12,)"
+                                 R"("mobileSensitivityX":0.2,"mobileSensitivityY":0.7})"),
+              std::string::npos)
+        << s.Text(kSave);
+
+    input->SetSensitivityMultiplier(1);
+    ASSERT_NE(input->pcSensitivityX, 31);
+    s.save->LoadGame();
+    EXPECT_EQ(input->pcSensitivityX, 31);
+    EXPECT_EQ(input->pcSensitivityY, 12);
+    EXPECT_EQ(input->mobileSensitivityX, 0.2f);
+    EXPECT_EQ(input->mobileSensitivityY, 0.7f);
+
+    // A mistyped axis takes the input's default; one out of range keeps the running value.
+    s.Write(kSave, R"({"sensitivitySettings":{"pcSensitivityX":0,"pcSensitivityY":"fast",)"
+                   R"("mobileSensitivityX":0.3,"mobileSensitivityY":-1}})");
+    s.save->LoadGame();
+    EXPECT_EQ(input->pcSensitivityX, 31);
+    EXPECT_EQ(input->pcSensitivityY, PlayerInputManager::DEFAULT_PC_SENSITIVITY_Y);
+    EXPECT_EQ(input->mobileSensitivityX, 0.3f);
+    EXPECT_EQ(input->mobileSensitivityY, 0.7f);
+}
+
+// A scene whose load point does the full load: saves asked for before it has run
+// must not write the fresh scene over the file, and go out once it has.
+TEST(FullLoad, SavesBeforeTheStartUpLoadAreHeldAndWrittenAfterIt) {
+    test::SaveScene s;
+    s.Write(kSave, R"({"playerName":"P","wins":9,"maxJumpCount":3,"maxJumpHeight":1500})");
+    auto* point = s.w->CreateObject("LoadPoint")->AddComponent<GameLoadPoint>();
+    point->useSimpleCheckpoint = false;
+    s.w.Step();
+    ASSERT_TRUE(s.save->isAwaitingStartupLoad());
+    EXPECT_TRUE(s.w.log().Contains(LogLevel::Info, "[GameSaveManager] Сохранения ждут загрузки gamesave.json"));
+    s.gm->Wins = 1;
+    s.save->SaveGame();
+    EXPECT_TRUE(s.w.log().Contains(LogLevel::Info, "[GameSaveManager] Сохранение отложено до загрузки gamesave.json"));
+    EXPECT_NE(s.Text(kSave).find(R"("wins":9)"), std::string::npos) << "nothing overwritten before the load";
+    EXPECT_TRUE(s.save->hasHeldSave());
+
+    s.save->LoadGame();
+    EXPECT_FALSE(s.save->isAwaitingStartupLoad());
+    EXPECT_FALSE(s.save->hasHeldSave());
+    EXPECT_EQ(s.gm->Wins, 9);
+    EXPECT_NE(s.Text(kSave).find(R"("wins":9)"), std::string::npos);
+    EXPECT_EQ(s.Events("save_complete").size(), 1u) << "the held save went out after the load";
+    s.gm->Wins = 10;
+    s.save->SaveGame();
+    EXPECT_NE(s.Text(kSave).find(R"("wins":10)"), std::string::npos);
+}
+
+TEST(FullLoad, WithoutAFullLoadPointOrASaveFileNothingIsHeld) {
+    {
+        test::SaveScene s;  // a save file, but no load point that would apply it
+        s.Write(kSave, R"({"wins":9})");
+        s.w.Step();
+        EXPECT_FALSE(s.save->isAwaitingStartupLoad());
+    }
+    {
+        test::SaveScene s;  // a full-load point, but a first start
+        s.w->CreateObject("LoadPoint")->AddComponent<GameLoadPoint>();
+        s.w.Step();
+        EXPECT_FALSE(s.save->isAwaitingStartupLoad());
+        s.gm->Wins = 2;
+        s.save->SaveGame();
+        EXPECT_TRUE(s.storage().Exists(kSave));
+    }
+    {
+        test::SaveScene s;  // a checkpoint point only
+        s.Write(kSave, R"({"wins":9})");
+        s.w->CreateObject("LoadPoint")->AddComponent<GameLoadPoint>()->useSimpleCheckpoint = true;
+        s.w.Step();
+        EXPECT_FALSE(s.save->isAwaitingStartupLoad());
+    }
+}
+
+TEST(FullLoad, AnUnparsableFileEndsTheStartUpWaitAndTheHeldSaveStartsAFreshFile) {
+    test::SaveScene s;
+    s.Write(kSave, "{\"wins\":");
+    s.w->CreateObject("LoadPoint")->AddComponent<GameLoadPoint>();
+    s.w.Step();
+    ASSERT_TRUE(s.save->isAwaitingStartupLoad());
+    s.gm->Wins = 2;
+    s.save->SaveGame();
+    s.save->LoadGame();
+    EXPECT_FALSE(s.save->isAwaitingStartupLoad());
+    EXPECT_TRUE(s.storage().Exists("gamesave.json.corrupt-1"));
+    EXPECT_NE(s.Text(kSave).find(R"("wins":2)"), std::string::npos);
 }

@@ -28,3 +28,15 @@ TEST(SaveDump, TellsWhichFilesExistAndShowsTheCheckpointWithoutTouchingBadFiles)
     EXPECT_TRUE(bad["checkpointFile"].contains("error"));
     EXPECT_TRUE(s.storage().Exists(GameSaveManager::kCheckpointFileName));  // a dump only reads
 }
+
+TEST(SaveDump, ListsTheKeysALoadWouldTakeDefaultsForAndTheStartUpWait) {
+    test::SaveScene s;
+    s.Write(GameSaveManager::kSaveFileName, R"({"playerName":"P","wins":"many","maxJumpCount":3})");
+    auto dump = SaveDumpSection(s.w.world());
+    EXPECT_TRUE(dump["saveFile"]["valid"].get<bool>());
+    ASSERT_TRUE(dump["saveFile"].contains("notes"));
+    bool wins = false;
+    for (const auto& note : dump["saveFile"]["notes"]) wins = wins || note.get<std::string>().find("\"wins\"") != std::string::npos;
+    EXPECT_TRUE(wins) << dump.dump();
+    EXPECT_FALSE(dump["manager"]["awaitingStartupLoad"].get<bool>());
+}

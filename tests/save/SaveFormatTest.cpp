@@ -116,7 +116,7 @@ TEST(SaveFormat, IntegersWrittenAsWholeFloatsAreAccepted) {
     EXPECT_EQ(s.maxJumpHeight, 100.0f);
 }
 
-TEST(SaveFormat, BadTextIsRefusedWithAReasonNamingThePlace) {
+TEST(SaveFormat, TextThatDoesNotParseIsRefusedWithAReason) {
     struct Case {
         const char* name;
         std::string text;
@@ -130,16 +130,6 @@ TEST(SaveFormat, BadTextIsRefusedWithAReasonNamingThePlace) {
         {"invalid utf-8", "{\"playerName\":\"\xff\"}", ""},
         {"array root", "[1,2,3]", "корень"},
         {"null root", "null", "корень"},
-        {"string wins", R"({"wins":"ten"})", "wins"},
-        {"fractional wins", R"({"wins":1.5})", "wins"},
-        {"wins beyond 32 bits", R"({"wins":4294967296})", "wins"},
-        {"float beyond range", R"({"maxJumpHeight":1e39})", "maxJumpHeight"},
-        {"position not an object", R"({"lastPosition":[1,2,3]})", "lastPosition"},
-        {"pet name a number", R"({"pets":[{"name":5}]})", "pets[0].name"},
-        {"pet entry not an object", R"({"pets":[true]})", "pets[0]"},
-        {"outfit item not a string", R"({"playerOutfit":[{"categoryName":"Hats","activeItems":[1]}]})",
-         "activeItems[0]"},
-        {"portals an object", R"({"portals":{}})", "portals"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,17 +141,82 @@ TEST(SaveFormat, BadTextIsRefusedWithAReasonNamingThePlace) {
         EXPECT_NE(error.find(c.reasonFragment), std::string::npos) << error;
         for (char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "raw byte in the reason";
         EXPECT_EQ(s.wins, 99);  // nothing written on failure
+        SimpleCheckpointData cp;
+        EXPECT_FALSE(ParseCheckpoint(c.text, cp, error));
     }
 }
 
-TEST(SaveFormat, BadCheckpointsAreRefused) {
-    const char* cases[] = {"", "{", R"({"unlockedMaps":[true,1]})", R"({"saveCubeName":7})",
-                           R"({"selectedCharacterModel":"2"})", R"({"playerPosition":{"x":"1"}})"};
-    for (const char* text : cases) {
-        SCOPED_TRACE(text);
-        SimpleCheckpointData c;
+// One bad key costs that key alone: it keeps the caller's value, leaves one note
+// naming the place, and every other key of the record is read.
+TEST(SaveFormat, AMistypedKeyKeepsItsDefaultWithOneNoteAndTheRestApplies) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* notePlace;
+    };
+    const Case cases[] = {
+        {"string wins", R"({"wins":"ten","maxJumpCount":4})", "wins"},
+        {"fractional wins", R"({"wins":1.5,"maxJumpCount":4})", "wins"},
+        {"wins beyond 32 bits", R"({"wins":4294967296,"maxJumpCount":4})", "wins"},
+        {"float beyond range", R"({"wins":7,"maxJumpHeight":1e39,"maxJumpCount":4})", "maxJumpHeight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDataWrapper s;
+        s.wins = 7;
+        s.maxJumpHeight = 1000;
         std::string error;
-        EXPECT_FALSE(ParseCheckpoint(text, c, error));
-        EXPECT_FALSE(error.empty());
+        std::vector<std::string> notes;
+        ASSERT_TRUE(ParseSave(c.text, s, error, &notes)) << error;
+        EXPECT_EQ(s.wins, 7);
+        EXPECT_EQ(s.maxJumpHeight, 1000.0f);
+        EXPECT_EQ(s.maxJumpCount, 4);
+        const std::string quoted = std::string("\"") + c.notePlace + "\"";
+        int mentions = 0;
+        for (const std::string& n : notes) mentions += n.find(quoted) != std::string::npos;
+        EXPECT_EQ(mentions, 1);
     }
+}
+
+TEST(SaveFormat, BadRecordsAndEntriesAreLeftOutAndTheirNeighboursRead) {
+    SaveDataWrapper s;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ParseSave(R"({"wins":3,"lastPosition":[1,2,3],"pets":[true,{"name":5,"bought":true},{"name":"Cat"}],)"
+                          R"("playerOutfit":[{"categoryName":"Hats","activeItems":[1,"Cap"]}],"portals":{}})",
+                          s, error, &notes))
+        << error;
+    EXPECT_EQ(s.wins, 3);
+    EXPECT_FALSE(s.lastPosition.has_value());
+    EXPECT_FALSE(s.portals.has_value());
+    ASSERT_TRUE(s.pets.has_value());
+    ASSERT_EQ(s.pets->size(), 2u);
+    EXPECT_EQ((*s.pets)[0], (PetSaveData{"", true, false}));
+    EXPECT_EQ((*s.pets)[1].name, "Cat");
+    ASSERT_TRUE(s.playerOutfit.has_value());
+    EXPECT_EQ((*s.playerOutfit)[0].activeItems, std::vector<std::string>{"Cap"});
+    const char* places[] = {"\"lastPosition\"", "\"pets[0]\"", "\"pets[1].name\"", "\"playerOutfit[0].activeItems[0]\"",
+                            "\"portals\""};
+    for (const char* place : places) {
+        bool found = false;
+        for (const std::string& n : notes) found = found || n.find(place) != std::string::npos;
+        EXPECT_TRUE(found) << place;
+    }
+}
+
+TEST(SaveFormat, ACheckpointWithBadKeysKeepsItsGoodOnes) {
+    SimpleCheckpointData c;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ParseCheckpoint(R"({"playerPosition":{"x":"1","y":2,"z":3},"saveCubeName":7,)"
+                                R"("selectedCharacterModel":"2","unlockedMaps":[true,1,true],"currentActiveMapIndex":2})",
+                                c, error, &notes))
+        << error;
+    EXPECT_EQ(c.playerPosition, (PositionData{0, 2, 3}));
+    EXPECT_EQ(c.saveCubeName, "");
+    EXPECT_EQ(c.selectedCharacterModel, 0);
+    // A flag keeps its place: the second location reads as locked, the third stays unlocked.
+    EXPECT_EQ(c.unlockedMaps, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(c.currentActiveMapIndex, 2);
+    EXPECT_GE(notes.size(), 4u);
 }

@@ -195,11 +195,11 @@ TEST(AdScenario, DeathSkipsAheadForAnAdvertisement) {
         ASSERT_NE(GameDeathController::Instance(), nullptr);
         GameDeathController::Instance()->HandlePlayerDeath(false, false);
         ASSERT_TRUE(city.AdvanceUntil(
-            [&] { return city.IsShown("HUD/DeathOverlay/Confirmation/ContinueButton"); }, 3.0));
-        EXPECT_TRUE(ListsButton(city, "HUD/DeathOverlay/Confirmation/ContinueButton"));
-        ASSERT_TRUE(city.Click("HUD/DeathOverlay/Confirmation/ContinueButton"));
+            [&] { return city.IsShown("DeathOverlay/Confirmation/ContinueButton"); }, 3.0));
+        EXPECT_TRUE(ListsButton(city, "DeathOverlay/Confirmation/ContinueButton"));
+        ASSERT_TRUE(city.Click("DeathOverlay/Confirmation/ContinueButton"));
         SitThroughTheAdvertisement(city, m, CloseBy::Tap);
-        EXPECT_FALSE(city.IsShown("HUD/DeathOverlay"));
+        EXPECT_FALSE(city.IsShown("DeathOverlay"));
         const Vec3 at = city.playerPosition();
         const Vec3 cube = TriggerCentre(first->gameObject());
         if (m.rewards) EXPECT_GT(glm::length(at - cube), 5.0f) << "moved on to the next save point";

@@ -1,11 +1,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "audio/AudioDump.h"
 #include "bots/BotsDump.h"
 #include "core/GameManager.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
+#include "player/AnimatorDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
 #include "progression/ProgressionDump.h"
@@ -90,6 +92,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("death", Whole<DeathDumpSection>);
     registry.Register("ui", Whole<UiTextsDumpSection>);
     registry.Register("buttons", Whole<UiButtonsDumpSection>);
+    registry.Register("audio", Whole<AudioDumpSection>);
+    registry.Register("animator", Whole<AnimatorDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
 }
 

@@ -32,8 +32,8 @@ AnalyticsSystem::AnalyticsSystem(const std::filesystem::path& dataDir)
           std::make_unique<LocalSecondaryAnalyticsBackend>(dataDir / LocalSecondaryAnalyticsBackend::kFileName)) {}
 
 AnalyticsSystem::~AnalyticsSystem() {
-    // Whatever never got its back end started is lost with the run; the buffer of a
-    // started secondary goes out with its own destruction.
+    // Whatever never had a back end is lost with the run; the buffer of the secondary
+    // goes out with its own destruction.
     if (!pendingPrimary_.empty() || !pendingSecondary_.empty())
         Log::Warning("AnalyticsSystem: при завершении не доставлено событий: " +
                      std::to_string(pendingPrimary_.size() + pendingSecondary_.size()));
@@ -42,11 +42,30 @@ AnalyticsSystem::~AnalyticsSystem() {
 void AnalyticsSystem::ReplacePrimary(std::unique_ptr<PrimaryAnalyticsBackend> b) {
     primary_ = std::move(b);
     primaryStarted_ = false;
+    DeliverWaitingPrimary();
 }
 
 void AnalyticsSystem::ReplaceSecondary(std::unique_ptr<SecondaryAnalyticsBackend> b) {
     secondary_ = std::move(b);
     secondaryActivated_ = false;
+    DeliverWaitingSecondary();
+}
+
+void AnalyticsSystem::RemovePrimary() { ReplacePrimary(nullptr); }
+void AnalyticsSystem::RemoveSecondary() { ReplaceSecondary(nullptr); }
+
+void AnalyticsSystem::DeliverWaitingPrimary() {
+    if (!primary_) return;
+    auto waiting = std::move(pendingPrimary_);
+    pendingPrimary_.clear();
+    for (const auto& p : waiting) DeliverPrimary(p);
+}
+
+void AnalyticsSystem::DeliverWaitingSecondary() {
+    if (!secondary_) return;
+    auto waiting = std::move(pendingSecondary_);
+    pendingSecondary_.clear();
+    for (const auto& p : waiting) DeliverSecondary(p);
 }
 
 template <class F>
@@ -82,19 +101,15 @@ bool AnalyticsSystem::Queue(std::vector<Pending>& queue, Pending p) {
 
 void AnalyticsSystem::BeginPrimaryStartup() { primaryStarted_ = false; }
 
-void AnalyticsSystem::FinishPrimaryStartup() {
-    primaryStarted_ = true;
-    auto waiting = std::move(pendingPrimary_);
-    pendingPrimary_.clear();
-    for (const auto& p : waiting) DeliverPrimary(p);
-}
+void AnalyticsSystem::FinishPrimaryStartup() { primaryStarted_ = true; }
 
 bool AnalyticsSystem::ActivateSecondary(const SecondaryActivationSettings& settings) {
+    if (!secondary_) {
+        Log::Warning("AnalyticsSystem: вторичной аналитики нет, активировать нечего");
+        return false;
+    }
     bool ok = Guard("secondary", "Activate", [&] { secondary_->Activate(settings); });
     secondaryActivated_ = true;
-    auto waiting = std::move(pendingSecondary_);
-    pendingSecondary_.clear();
-    for (const auto& p : waiting) DeliverSecondary(p);
     return ok;
 }
 
@@ -116,33 +131,33 @@ void AnalyticsSystem::DeliverSecondary(const Pending& p) {
 
 void AnalyticsSystem::LogPrimary(const std::string& name, AnalyticsParams params) {
     Pending p{Pending::Kind::Event, name, std::move(params)};
-    if (primaryStarted_) DeliverPrimary(p);
+    if (primary_) DeliverPrimary(p);
     else Queue(pendingPrimary_, std::move(p));
 }
 
 void AnalyticsSystem::RecordNonFatal(const std::string& message) {
     Pending p{Pending::Kind::NonFatal, message, {}};
-    if (primaryStarted_) DeliverPrimary(p);
+    if (primary_) DeliverPrimary(p);
     else Queue(pendingPrimary_, std::move(p));
 }
 
 void AnalyticsSystem::ReportSecondary(const std::string& name, AnalyticsParams params) {
     Pending p{Pending::Kind::Event, name, std::move(params)};
-    if (secondaryActivated_) DeliverSecondary(p);
+    if (secondary_) DeliverSecondary(p);
     else Queue(pendingSecondary_, std::move(p));
 }
 
 void AnalyticsSystem::SendSecondaryBuffer() {
     Pending p{Pending::Kind::Flush, {}, {}};
-    if (secondaryActivated_) DeliverSecondary(p);
+    if (secondary_) DeliverSecondary(p);
     // One waiting send covers every event queued before it.
     else if (pendingSecondary_.empty() || pendingSecondary_.back().kind != Pending::Kind::Flush)
         Queue(pendingSecondary_, std::move(p));
 }
 
 void AnalyticsSystem::OnApplicationPause(bool paused) {
-    Guard("primary", "OnApplicationPause", [&] { primary_->OnApplicationPause(paused); });
-    Guard("secondary", "OnApplicationPause", [&] { secondary_->OnApplicationPause(paused); });
+    if (primary_) Guard("primary", "OnApplicationPause", [&] { primary_->OnApplicationPause(paused); });
+    if (secondary_) Guard("secondary", "OnApplicationPause", [&] { secondary_->OnApplicationPause(paused); });
 }
 
 }  // namespace sky

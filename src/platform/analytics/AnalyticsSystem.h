@@ -13,10 +13,11 @@ namespace sky {
 // The two analytics back ends of a world and the one door game code goes through.
 //
 // Every call into a back end is wrapped: an SDK that throws is logged and the
-// caller carries on, so analytics can never break gameplay. Events reported before
-// their back end has finished starting (the primary's dependency check, the
-// secondary's activation) wait in order and are handed over once it has; a
-// back end that never starts keeps at most kMaxPending of them.
+// caller carries on, so analytics can never break gameplay. Events go to each back
+// end as they are reported, also while it is still starting (the primary's
+// dependency check, the secondary's activation): the SDKs take them at any time.
+// Only while a back end is absent (removed, on a platform without it) do its events
+// wait, in order, at most kMaxPending of them, for the next one installed.
 class AnalyticsSystem : public WorldSystem {
 public:
     static constexpr size_t kMaxPending = 1000;
@@ -25,7 +26,7 @@ public:
     explicit AnalyticsSystem(const std::filesystem::path& dataDir);
     ~AnalyticsSystem() override;
 
-    // A freshly installed back end has not started: its events wait again.
+    // A freshly installed back end has not started, and takes what waited for one.
     template <class T, class... Args>
     T& InstallPrimary(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
@@ -41,18 +42,22 @@ public:
         return ref;
     }
 
+    // No back end of that kind: its events wait for the next one installed.
+    void RemovePrimary();
+    void RemoveSecondary();
+    bool hasPrimaryBackend() const { return primary_ != nullptr; }
+    bool hasSecondaryBackend() const { return secondary_ != nullptr; }
+
     // The raw back ends, for the start-up components, which wrap their own calls.
+    // Only while one is present (see has...Backend).
     PrimaryAnalyticsBackend& primaryBackend() { return *primary_; }
     SecondaryAnalyticsBackend& secondaryBackend() { return *secondary_; }
 
-    // ---- start-up
-    // From now until FinishPrimaryStartup, primary events wait.
+    // ---- start-up: recorded for the dump; events never wait for it
     void BeginPrimaryStartup();
-    // The primary is up, or has been given up on: waiting events go to it, in order.
     void FinishPrimaryStartup();
     bool primaryStarted() const { return primaryStarted_; }
-    // Activates the secondary and hands it the waiting events. False when the SDK
-    // threw (logged); events are handed to it all the same.
+    // Activates the secondary. False when the SDK threw (logged) or there is none.
     bool ActivateSecondary(const SecondaryActivationSettings& settings);
     bool secondaryActivated() const { return secondaryActivated_; }
 
@@ -77,6 +82,8 @@ private:
     void ReplacePrimary(std::unique_ptr<PrimaryAnalyticsBackend> b);
     void ReplaceSecondary(std::unique_ptr<SecondaryAnalyticsBackend> b);
     bool Queue(std::vector<Pending>& queue, Pending p);
+    void DeliverWaitingPrimary();
+    void DeliverWaitingSecondary();
     void DeliverPrimary(const Pending& p);
     void DeliverSecondary(const Pending& p);
     template <class F>

@@ -31,6 +31,9 @@ public:
     virtual void SetPaused(bool paused) = 0;
     // Linear gain of a whole group: its mixer levels times the listener's volume.
     virtual void SetGroupGain(AudioGroup group, float gain) = 0;
+    // The audio clock moved on by this many seconds (never while the listener is
+    // paused). A card keeps its own time; a device that renders offline mixes here.
+    virtual void Advance(double /*seconds*/) {}
 };
 
 }  // namespace sky

@@ -76,8 +76,16 @@ VoiceId AudioSystem::StartVoice(AudioSource& source, std::shared_ptr<const Audio
     request.pitch = v.pitch;
     request.loop = v.loop;
     voices_.push_back(std::move(v));
+    started_[startCount_ % started_.size()] = StartedSound{request.clip, request.group, clock_};
+    ++startCount_;
     device_->Play(request);
     return request.voice;
+}
+
+size_t AudioSystem::RecentStarts(std::array<StartedSound, kRecentStarts>& out) const {
+    const size_t n = std::min<size_t>(startCount_, kRecentStarts);
+    for (size_t i = 0; i < n; ++i) out[i] = started_[(startCount_ - n + i) % kRecentStarts];
+    return n;
 }
 
 void AudioSystem::StopVoice(VoiceId voice) {
@@ -135,6 +143,7 @@ void AudioSystem::OnFrameStart() {
     const double dt = world ? world->time.unscaledDeltaTime : 0.0;
     if (listenerPaused_ || dt <= 0) return;
     clock_ += dt;
+    device_->Advance(dt);
     std::vector<VoiceId> orphans;
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [&](Voice& v) {

@@ -55,6 +55,17 @@ public:
     bool IsSourcePlaying(const AudioSource& source) const;
     double VoicePosition(VoiceId voice) const;  // seconds into the clip
     size_t voiceCount() const { return voices_.size(); }
+
+    // The last sounds started, for the automation and the inspector: oldest first.
+    struct StartedSound {
+        std::shared_ptr<const AudioClip> clip;
+        AudioGroup group = AudioGroup::Effects;
+        double clock = 0;  // the audio clock when it started
+    };
+    static constexpr size_t kRecentStarts = 10;
+    // Fills out with up to ten and returns how many.
+    size_t RecentStarts(std::array<StartedSound, kRecentStarts>& out) const;
+    uint64_t startCount() const { return startCount_; }
     double clock() const { return clock_; }
 
     // Sends changed group gains and voice volumes to the device (each frame's end).
@@ -90,6 +101,9 @@ private:
     bool listenerPaused_ = false;
     float listenerVolume_ = 1;
     std::array<float, kAudioGroupCount> sentGains_{};
+    // A ring: no allocation per sound.
+    std::array<StartedSound, kRecentStarts> started_{};
+    uint64_t startCount_ = 0;
 };
 
 }  // namespace sky

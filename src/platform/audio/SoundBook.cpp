@@ -110,13 +110,24 @@ std::vector<SoundDefinition> Build() {
                       .seed = 83}});
 
     // ---- music: loops of whole bars; every note ends at silence, so the seam is clean
-    const auto mainChords = Progression({{0, 4, 7, 12}, {-3, 0, 4, 9}, {-7, -3, 0, 5}, {-5, -1, 2, 7}}, 2);
-    add("MusicMain", {{.waveform = W::Triangle, .startHz = 262, .endHz = 262, .attack = 0.005f, .decay = 0.08f,
-                       .sustain = 0.4f, .release = 0.06f, .duration = 8.0f, .volume = 0.3f, .arpeggio = mainChords,
+    // I-vi-IV-V in C, eight seconds: a soft arpeggio, a bass on the roots, a melody
+    // over it and a quiet tick on the beat.
+    constexpr int R = kSynthRest;
+    const auto pad = Progression({{0, 4, 7, 12}, {-3, 0, 4, 9}, {-7, -3, 0, 5}, {-5, -1, 2, 7}}, 2);
+    const std::vector<int> melody = {4, R, 7, R, 12, 11, 7, R, 9, R, 12, R, 9, 7, 4, R,
+                                     5, R, 9, 12, R, 9, 5, R, 7, R, 11, R, 14, 12, 11, 7};
+    add("MusicMain", {{.waveform = W::Triangle, .startHz = 262, .endHz = 262, .attack = 0.02f, .decay = 0.15f,
+                       .sustain = 0.3f, .release = 0.08f, .duration = 8.0f, .volume = 0.15f, .arpeggio = pad,
                        .noteSeconds = 0.25f, .retrigger = true},
-                      {.waveform = W::Square, .startHz = 65.4f, .endHz = 65.4f, .attack = 0.01f, .decay = 0.3f,
-                       .sustain = 0.5f, .release = 0.2f, .duration = 8.0f, .volume = 0.15f, .dutyCycle = 0.5f,
-                       .arpeggio = {0, -3, -7, -5}, .noteSeconds = 2.0f, .retrigger = true}});
+                      {.waveform = W::Triangle, .startHz = 523, .endHz = 523, .attack = 0.015f, .decay = 0.12f,
+                       .sustain = 0.55f, .release = 0.08f, .duration = 8.0f, .volume = 0.2f, .vibratoHz = 5,
+                       .vibratoSemitones = 0.12f, .arpeggio = melody, .noteSeconds = 0.25f, .retrigger = true},
+                      {.waveform = W::Sine, .startHz = 130.8f, .endHz = 130.8f, .attack = 0.03f, .decay = 0.4f,
+                       .sustain = 0.6f, .release = 0.3f, .duration = 8.0f, .volume = 0.28f,
+                       .arpeggio = {0, -3, -7, -5}, .noteSeconds = 2.0f, .retrigger = true},
+                      {.waveform = W::Noise, .startHz = 7000, .endHz = 7000, .attack = 0.001f, .decay = 0.025f,
+                       .sustain = 0, .release = 0.01f, .duration = 8.0f, .volume = 0.05f, .arpeggio = {0},
+                       .noteSeconds = 0.5f, .retrigger = true, .seed = 89}});
     const auto finaleChords = Progression({{0, 3, 7, 12}, {-4, 0, 3, 8}, {-2, 2, 5, 10}, {-5, -1, 2, 7}}, 2);
     add("MusicFinale", {{.waveform = W::Square, .startHz = 440, .endHz = 440, .attack = 0.002f, .decay = 0.04f,
                          .sustain = 0.35f, .release = 0.03f, .duration = 4.0f, .volume = 0.22f, .dutyCycle = 0.25f,

@@ -71,7 +71,12 @@ void Render(const SynthRecipe& r, int sampleRate, std::vector<float>& out) {
     for (size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / sampleRate;
         size_t note = static_cast<size_t>(t / noteLength);
-        double semis = r.arpeggio.empty() ? 0.0 : r.arpeggio[note % r.arpeggio.size()];
+        const int step = r.arpeggio.empty() ? 0 : r.arpeggio[note % r.arpeggio.size()];
+        if (step == kSynthRest) {
+            phase = 0;  // the next note starts clean
+            continue;
+        }
+        double semis = step;
         if (r.vibratoSemitones != 0 && r.vibratoHz > 0)
             semis += r.vibratoSemitones * std::sin(kTwoPi * r.vibratoHz * t);
         double hz = startHz * std::pow(endHz / startHz, duration > 0 ? t / duration : 0.0) * std::exp2(semis / 12.0);

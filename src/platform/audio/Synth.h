@@ -30,7 +30,7 @@ struct SynthRecipe {
     float dutyCycle = 0.5f;  // share of a square wave's period spent high
     // Semitone offsets played in turn, each for noteSeconds (0: the notes share the
     // duration evenly). With retrigger every note gets the envelope of its own, which
-    // also makes a loop seamless: each note ends at silence.
+    // also makes a loop seamless: each note ends at silence. kSynthRest is a silent step.
     std::vector<int> arpeggio{};
     float noteSeconds = 0;
     bool retrigger = false;
@@ -38,6 +38,8 @@ struct SynthRecipe {
 };
 
 inline constexpr int kSynthSampleRate = 22050;
+// An arpeggio step that stays silent for its note (a rest in a melody).
+inline constexpr int kSynthRest = 1000;
 
 // The layers are mixed (and clipped to [-1, 1]); the clip lasts as long as the longest.
 AudioClip Synthesize(std::string name, std::span<const SynthRecipe> layers, int sampleRate = kSynthSampleRate);

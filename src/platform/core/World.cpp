@@ -13,7 +13,12 @@ World* g_current = nullptr;
 
 World* World::Current() { return g_current; }
 
+namespace {
+uint64_t nextWorldSerial = 1;
+}  // namespace
+
 World::World(uint64_t seed) : random(seed), routines_(*this) {
+    serial_ = nextWorldSerial++;
     previousCurrent_ = g_current;
     g_current = this;
 }

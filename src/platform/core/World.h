@@ -77,6 +77,9 @@ public:
     void RequestReloadScene();
     const std::string& sceneName() const { return sceneName_; }
     int64_t sceneLoadCount() const { return sceneLoads_; }
+    // Unique to this world within the process: state kept in statics can tell a world
+    // that has gone from the current one, even one built at the same address.
+    uint64_t serial() const { return serial_; }
 
     // ---- the frame
     void Step(double unscaledDt);
@@ -191,6 +194,7 @@ private:
     std::string pendingName_;
     bool sceneLoadPending_ = false;
     int64_t sceneLoads_ = 0;
+    uint64_t serial_ = 0;
     double fixedAccumulator_ = 0;
     World* previousCurrent_ = nullptr;
 };

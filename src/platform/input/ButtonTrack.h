@@ -13,6 +13,13 @@ struct ButtonTrack {
     bool down = false;  // became held at this frame start
     bool up = false;    // stopped being held at this frame start
     uint8_t pendingToggles = 0;
+    // Taken by the UI for the press under way: game-facing reads see the button idle
+    // until the frame after it is let go, so they never get an up without its down.
+    bool claimed = false;
+
+    bool ShownHeld() const { return held && !claimed; }
+    bool ShownDown() const { return down && !claimed; }
+    bool ShownUp() const { return up && !claimed; }
 
     bool LatestLevel() const { return held != ((pendingToggles & 1u) != 0); }
 
@@ -25,6 +32,7 @@ struct ButtonTrack {
     }
 
     void FrameStart() {
+        if (claimed && !held) claimed = false;
         down = up = false;
         if (pendingToggles == 0) return;
         --pendingToggles;
@@ -40,6 +48,8 @@ struct ButtonTrack {
     }
 
     bool Idle() const { return !held && !down && !up && pendingToggles == 0; }
+    // Claims only a press that is under way.
+    void Claim() { claimed = held || down; }
 };
 
 }  // namespace sky

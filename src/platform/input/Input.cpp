@@ -73,15 +73,15 @@ const ButtonTrack* Input::FindKey(std::string_view name) const {
 
 bool Input::Key(std::string_view name) const {
     const ButtonTrack* k = FindKey(name);
-    return k && k->held;
+    return k && k->ShownHeld();
 }
 bool Input::KeyDown(std::string_view name) const {
     const ButtonTrack* k = FindKey(name);
-    return k && k->down;
+    return k && k->ShownDown();
 }
 bool Input::KeyUp(std::string_view name) const {
     const ButtonTrack* k = FindKey(name);
-    return k && k->up;
+    return k && k->ShownUp();
 }
 bool Input::AnyKey() const { return anyKey_; }
 bool Input::AnyKeyDown() const { return anyKeyDown_; }
@@ -92,13 +92,31 @@ bool Input::MouseButtonValid(int button) const {
     return false;
 }
 bool Input::MouseButton(int button) const {
-    return MouseButtonValid(button) && mouseButtons_[button].held;
+    return MouseButtonValid(button) && mouseButtons_[button].ShownHeld();
 }
 bool Input::MouseButtonDown(int button) const {
-    return MouseButtonValid(button) && mouseButtons_[button].down;
+    return MouseButtonValid(button) && mouseButtons_[button].ShownDown();
 }
 bool Input::MouseButtonUp(int button) const {
+    return MouseButtonValid(button) && mouseButtons_[button].ShownUp();
+}
+bool Input::RawMouseButton(int button) const {
+    return MouseButtonValid(button) && mouseButtons_[button].held;
+}
+bool Input::RawMouseButtonDown(int button) const {
+    return MouseButtonValid(button) && mouseButtons_[button].down;
+}
+bool Input::RawMouseButtonUp(int button) const {
     return MouseButtonValid(button) && mouseButtons_[button].up;
+}
+
+void Input::ClaimMouseButton(int button) {
+    if (MouseButtonValid(button)) mouseButtons_[button].Claim();
+}
+
+void Input::ClaimKey(std::string_view name) {
+    auto it = keys_.find(Lower(name));
+    if (it != keys_.end()) it->second.Claim();
 }
 
 float Input::AxisRaw(std::string_view name) const {
@@ -111,7 +129,7 @@ float Input::AxisRaw(std::string_view name) const {
     }
     if (name == "Mouse X") return mouseDelta_.x * mouseSensitivity;
     if (name == "Mouse Y") return mouseDelta_.y * mouseSensitivity;
-    if (name == "Mouse ScrollWheel") return wheel_.y * scrollSensitivity;
+    if (name == "Mouse ScrollWheel") return MouseScrollDelta().y * scrollSensitivity;
     WarnOnce("axis|" + std::string(name), "Input: ось '" + std::string(name) + "' не настроена");
     return 0;
 }
@@ -124,7 +142,7 @@ bool Input::Button(std::string_view name) const {
     }
     for (auto k : b->keys)
         if (!k.empty() && Key(k)) return true;
-    return b->mouseButton >= 0 && mouseButtons_[b->mouseButton].held;
+    return b->mouseButton >= 0 && mouseButtons_[b->mouseButton].ShownHeld();
 }
 
 bool Input::ButtonDown(std::string_view name) const {
@@ -138,14 +156,14 @@ bool Input::ButtonDown(std::string_view name) const {
     for (auto k : b->keys) {
         if (k.empty()) continue;
         if (const ButtonTrack* t = FindKey(k)) {
-            anyDown |= t->down;
-            heldBefore |= t->held && !t->down;
+            anyDown |= t->ShownDown();
+            heldBefore |= t->ShownHeld() && !t->ShownDown();
         }
     }
     if (b->mouseButton >= 0) {
         const ButtonTrack& m = mouseButtons_[b->mouseButton];
-        anyDown |= m.down;
-        heldBefore |= m.held && !m.down;
+        anyDown |= m.ShownDown();
+        heldBefore |= m.ShownHeld() && !m.ShownDown();
     }
     return anyDown && !heldBefore;
 }
@@ -159,9 +177,9 @@ bool Input::ButtonUp(std::string_view name) const {
     bool anyUp = false;
     for (auto k : b->keys)
         if (!k.empty()) {
-            if (const ButtonTrack* t = FindKey(k)) anyUp |= t->up;
+            if (const ButtonTrack* t = FindKey(k)) anyUp |= t->ShownUp();
         }
-    if (b->mouseButton >= 0) anyUp |= mouseButtons_[b->mouseButton].up;
+    if (b->mouseButton >= 0) anyUp |= mouseButtons_[b->mouseButton].ShownUp();
     return anyUp && !Button(name);
 }
 
@@ -237,26 +255,41 @@ void Input::PressKey(std::string_view name) {
     k.Feed(false);
 }
 
+bool Input::MouseActsAsTouch(int button) const { return !mousePresent_ && button == 0; }
+
 void Input::SetMouseButton(int button, bool held) {
     if (!MouseButtonValid(button)) return;
+    if (MouseActsAsTouch(button)) {
+        const bool touching = FindLiveTouch(kMouseTouchId) != nullptr;
+        if (held && !touching) BeginTouch(kMouseTouchId, liveMouse_);
+        else if (!held && touching) EndTouch(kMouseTouchId, liveMouse_);
+        return;
+    }
     mouseButtons_[button].Feed(held);
 }
 
 void Input::PressMouseButton(int button) {
     if (!MouseButtonValid(button)) return;
+    if (MouseActsAsTouch(button)) {
+        SetMouseButton(button, true);
+        SetMouseButton(button, false);
+        return;
+    }
     mouseButtons_[button].Feed(true);
     mouseButtons_[button].Feed(false);
 }
 
-void Input::SetMousePosition(Vec2 position) {
+void Input::FeedMousePosition(Vec2 position) {
     pendingMouseDelta_ += position - liveMouse_;
     liveMouse_ = position;
 }
 
-void Input::MoveMouse(Vec2 delta) {
-    pendingMouseDelta_ += delta;
-    liveMouse_ += delta;
+void Input::SetMousePosition(Vec2 position) {
+    FeedMousePosition(position);
+    if (!mousePresent_ && FindLiveTouch(kMouseTouchId)) MoveTouch(kMouseTouchId, position);
 }
+
+void Input::MoveMouse(Vec2 delta) { SetMousePosition(liveMouse_ + delta); }
 
 void Input::AddWheel(Vec2 notches) { pendingWheel_ += notches; }
 
@@ -273,10 +306,11 @@ void Input::SimulatedMouseFromTouch(int fingerId, const Vec2& position, int chan
     if (!simulateMouseWithTouches) return;
     if (change > 0 && simulatedFinger_ < 0) simulatedFinger_ = fingerId;
     if (fingerId != simulatedFinger_) return;
-    SetMousePosition(position);
-    if (change > 0) SetMouseButton(0, true);
+    // Straight to the mouse's state: the public feeders would turn it back into a touch.
+    FeedMousePosition(position);
+    if (change > 0) mouseButtons_[0].Feed(true);
     if (change < 0) {
-        SetMouseButton(0, false);
+        mouseButtons_[0].Feed(false);
         simulatedFinger_ = -1;
     }
 }
@@ -369,6 +403,7 @@ void Input::BeginFrame() {
     pendingMouseDelta_ = Vec2(0);
     wheel_ = pendingWheel_;
     pendingWheel_ = Vec2(0);
+    scrollClaimed_ = false;
     inputString_.swap(pendingText_);
     pendingText_.clear();
 

@@ -46,10 +46,24 @@ namespace sky {
 //
 // Game code may use the static Get* accessors, which read the current world's
 // Input; code holding a world uses the instance methods.
+//
+// Claims: the UI takes the presses that land on it (ClaimMouseButton, ClaimKey,
+// ClaimScroll). A claimed button reads as idle to every query here (Key,
+// MouseButton, Button, the wheel) until the frame after it is let go; the UI
+// itself reads the Raw* state.
+//
+// Without a mouse (a phone: SetMousePresent(false)) a mouse fed anyway acts as a
+// finger: the left button holds touch kMouseTouchId at the mouse position and
+// its moves move that touch, so a desktop mouse and scripted clicks play a
+// phone build as a finger would.
 class Input : public WorldSystem {
 public:
     Input();
     ~Input() override;
+
+    static constexpr int kMouseButtonCount = 5;
+    // The finger a mouse stands for on a device without one.
+    static constexpr int kMouseTouchId = 1000;
 
     float mouseSensitivity = 0.1f;
     float scrollSensitivity = 0.1f;
@@ -68,7 +82,7 @@ public:
     bool MouseButtonUp(int button) const;
     Vec2 MousePosition() const { return mousePosition_; }
     Vec2 MouseDelta() const { return mouseDelta_; }
-    Vec2 MouseScrollDelta() const { return wheel_; }
+    Vec2 MouseScrollDelta() const { return scrollClaimed_ ? Vec2(0) : wheel_; }
     float Axis(std::string_view name) const { return AxisRaw(name); }
     float AxisRaw(std::string_view name) const;
     bool Button(std::string_view name) const;
@@ -81,6 +95,21 @@ public:
     const std::string& InputString() const { return inputString_; }
     bool MousePresent() const { return mousePresent_; }
     bool TouchSupported() const { return touchSupported_; }
+
+    // ---- the UI's side: the state before claims, and the claims
+    bool RawMouseButton(int button) const;
+    bool RawMouseButtonDown(int button) const;
+    bool RawMouseButtonUp(int button) const;
+    Vec2 RawScrollDelta() const { return wheel_; }
+    // Takes a press under way (held or down this frame) from the game; see Claims above.
+    void ClaimMouseButton(int button);
+    void ClaimKey(std::string_view name);
+    // This frame's wheel reads zero to the game.
+    void ClaimScroll() { scrollClaimed_ = true; }
+    // Set by the app while a developer overlay drawn over the game (the inspector)
+    // has the mouse; the app's feeder then keeps presses and the wheel from the game.
+    void SetPointerOverOverlay(bool over) { pointerOverOverlay_ = over; }
+    bool pointerOverOverlay() const { return pointerOverOverlay_; }
 
     // ---- static accessors over World::Current(); defaults when there is none
     static Input* Current();
@@ -166,12 +195,16 @@ private:
     LiveTouch* FindLiveTouch(int fingerId);
     void FinishTouch(int fingerId, const Vec2* position, bool canceled);
     void SimulatedMouseFromTouch(int fingerId, const Vec2& position, int change);
+    void FeedMousePosition(Vec2 position);
+    bool MouseActsAsTouch(int button) const;
     bool MouseButtonValid(int button) const;
     void WarnOnce(const std::string& key, const std::string& line) const;
     double Now() const;
 
     std::unordered_map<std::string, ButtonTrack, StringHash, std::equal_to<>> keys_;
-    std::array<ButtonTrack, 5> mouseButtons_{};
+    std::array<ButtonTrack, kMouseButtonCount> mouseButtons_{};
+    bool scrollClaimed_ = false;
+    bool pointerOverOverlay_ = false;
     Vec2 liveMouse_{0};
     Vec2 pendingMouseDelta_{0};
     Vec2 pendingWheel_{0};

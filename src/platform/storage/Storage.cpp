@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -84,7 +86,66 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-Storage::Storage(fs::path dataDir) : dataDir_(dataDir.empty() ? DefaultDataDir() : std::move(dataDir)) {}
+Storage::Storage(fs::path dataDir) : dataDir_(dataDir.empty() ? DefaultDataDir() : std::move(dataDir)) {
+    SweepStaleTempFiles();
+}
+
+namespace {
+constexpr std::string_view kTempMarker = ".tmp-";
+
+// Decimal digits only, at most ten of them (a process id or a 32-bit counter), into out.
+bool SmallNumber(std::string_view s, long long& out) {
+    if (s.empty() || s.size() > 10) return false;
+    long long value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    out = value;
+    return true;
+}
+
+std::string TempFileName(std::string_view fileName, long pid, unsigned n) {
+    return "." + std::string(fileName) + std::string(kTempMarker) + std::to_string(pid) + "-" + std::to_string(n);
+}
+}  // namespace
+
+bool Storage::IsTempFileName(std::string_view name, long* pid) {
+    if (name.size() < 2 || name.front() != '.') return false;
+    const size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string_view::npos || marker < 2) return false;
+    std::string_view tail = name.substr(marker + kTempMarker.size());
+    const size_t dash = tail.find('-');
+    if (dash == std::string_view::npos) return false;
+    long long writer = 0, counter = 0;
+    if (!SmallNumber(tail.substr(0, dash), writer) || !SmallNumber(tail.substr(dash + 1), counter)) return false;
+    if (pid) *pid = static_cast<long>(writer);
+    return true;
+}
+
+int Storage::SweepStaleTempFiles() {
+    std::error_code ec;
+    if (!fs::is_directory(dataDir_, ec)) return 0;
+    const long self = static_cast<long>(::getpid());
+    int removed = 0;
+    for (fs::directory_iterator it(dataDir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        long pid = 0;
+        if (!IsTempFileName(name, &pid)) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        // Writes are synchronous, so none of this process is under way now; another
+        // process that is alive may be in the middle of one.
+        if (pid != self && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+        else if (errno != ENOENT)
+            Log::Warning("Storage: не удалось удалить временный файл " + it->path().string() + ": " + ErrnoText(errno));
+    }
+    if (removed > 0)
+        Log::Info("Storage: удалено оставшихся от прерванных записей временных файлов: " + std::to_string(removed) +
+                  " в " + dataDir_.string());
+    return removed;
+}
 
 Storage::~Storage() = default;
 
@@ -167,8 +228,7 @@ bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) 
     fs::path temp;
     int tempFd = -1;
     for (int attempt = 0; attempt < 16 && tempFd < 0; ++attempt) {
-        temp = dataDir_ / ("." + std::string(fileName) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(++counter));
+        temp = dataDir_ / TempFileName(fileName, static_cast<long>(::getpid()), ++counter);
         tempFd = Retry([&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); });
         if (tempFd < 0 && errno != EEXIST) break;
     }
@@ -185,11 +245,15 @@ bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) 
         return false;
     };
     if (!WriteAll(fd.get(), text)) return fail("write", errno);
-    if (Retry([&] { return ::fsync(fd.get()); }) != 0) return fail("fsync", errno);
+    if (SyncTempFile(fd.get()) != 0) return fail("fsync", errno);
     if (fd.Close() != 0) return fail("close", errno);
     if (failNextWrite_) {
         failNextWrite_ = false;
         return fail("прервано перед переименованием", EINTR);
+    }
+    if (std::exchange(abandonNextWrite_, false)) {
+        Log::Error("Storage: запись " + target.string() + " оборвана перед переименованием; временный файл остался");
+        return false;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename", errno);
 
@@ -198,6 +262,18 @@ bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) 
     if (!dir || Retry([&] { return ::fsync(dir.get()); }) != 0)
         Log::Warning("Storage: fsync папки " + dataDir_.string() + " не удался: " + ErrnoText(errno));
     return true;
+}
+
+// The fault switch, the fsync and its count are one step: a write that drops the
+// fsync drops the other two with it, and the tests of either notice.
+int Storage::SyncTempFile(int fd) {
+    if (std::exchange(failNextFsync_, false)) {
+        errno = EIO;
+        return -1;
+    }
+    const int r = Retry([&] { return ::fsync(fd); });
+    if (r == 0) ++fileSyncs_;
+    return r;
 }
 
 bool Storage::Delete(std::string_view fileName) {

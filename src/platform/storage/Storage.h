@@ -18,7 +18,8 @@ class Preferences;
 // leaves the previous version readable.
 class Storage : public WorldSystem {
 public:
-    // An empty directory means DefaultDataDir().
+    // An empty directory means DefaultDataDir(). Temp files that interrupted writes
+    // left in it are swept at once (SweepStaleTempFiles).
     explicit Storage(std::filesystem::path dataDir = {});
     ~Storage() override;
 
@@ -60,14 +61,36 @@ public:
     // The preferences file of this directory, loaded on first use.
     Preferences& preferences();
 
-    // Test hook: the next write stops after the temp file is complete, just before
-    // the rename, as a crash there would.
+    // Deletes the temp files of writes that never reached their rename: only names
+    // of this class's own pattern (".<name>.tmp-<pid>-<n>"), only in the data
+    // directory, and never those of another process that is still running (it may
+    // be writing right now). Returns how many went; one log line when any did.
+    int SweepStaleTempFiles();
+    // Whether a bare file name has the temp-file pattern of WriteTextAtomic; pid
+    // receives the writer's process id.
+    static bool IsTempFileName(std::string_view name, long* pid = nullptr);
+
+    // Test hooks, each for the next write only:
+    // it stops after the temp file is complete, just before the rename, and cleans up
+    // as a failed write does;
     void FailNextWriteBeforeRename() { failNextWrite_ = true; }
+    // it stops at the same point and leaves the temp file behind, as a process killed
+    // there would;
+    void AbandonNextWriteBeforeRename() { abandonNextWrite_ = true; }
+    // its fsync of the temp file reports an I/O error, as a failing disk would.
+    void FailNextFsync() { failNextFsync_ = true; }
+    // Temp files flushed to the disk by a successful fsync, since construction.
+    int64_t fileSyncs() const { return fileSyncs_; }
 
 private:
+    int SyncTempFile(int fd);
+
     std::filesystem::path dataDir_;
     std::unique_ptr<Preferences> preferences_;
     bool failNextWrite_ = false;
+    bool abandonNextWrite_ = false;
+    bool failNextFsync_ = false;
+    int64_t fileSyncs_ = 0;
 };
 
 }  // namespace sky

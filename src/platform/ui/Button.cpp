@@ -28,11 +28,15 @@ void Button::OnPointerUp(PointerEvent& e) {
     bool mine = std::find(pressedPointers_.begin(), pressedPointers_.end(), e.pointerId) != pressedPointers_.end();
     Selectable::OnPointerUp(e);
     // Only the pointer whose down this button reported gets an up, so listeners see pairs.
+    releasedPointer_ = mine ? std::optional<int>(e.pointerId) : std::nullopt;
     if (mine) onPointerUp.Invoke(e);
 }
 
-void Button::OnPointerClick(PointerEvent&) {
-    if (!IsInteractable()) return;
+void Button::OnPointerClick(PointerEvent& e) {
+    // A press refused while the button was locked does not click when it is unlocked before the release.
+    const bool accepted = releasedPointer_ == e.pointerId;
+    releasedPointer_.reset();
+    if (!IsInteractable() || !accepted) return;
     onClick.Invoke();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
+#include <optional>
+
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
 
 namespace sky {
 
 // A push button: onClick runs when a pointer goes down and comes up over it, or
-// when code calls Click(). Nothing runs while it is not interactable.
+// when code calls Click(). Nothing runs while it is not interactable, and a press
+// that went down while it was not gives neither an up nor a click.
 class Button : public Selectable, public PointerClickHandler {
 public:
     UIEvent<> onClick;
@@ -20,6 +23,9 @@ public:
     void OnPointerUp(PointerEvent& e) override;
     void OnPointerClick(PointerEvent& e) override;
     void Inspect(PropertyVisitor& v) override;
+
+private:
+    std::optional<int> releasedPointer_;  // the pointer whose accepted press just came up
 };
 
 }  // namespace sky

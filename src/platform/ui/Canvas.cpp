@@ -40,7 +40,7 @@ float Canvas::scaleFactor() const {
 
 Vec2 Canvas::canvasSize() const {
     if (isWorldSpace()) return uilayout::WorldCanvasFrame(*this).rect.size();
-    return screenSize() / scaleFactor();
+    return uilayout::RootFrame(*this).rect.size();
 }
 
 Vec3 Canvas::CanvasToWorld(Vec2 point, const Quat& viewRotation) const {
@@ -69,6 +69,8 @@ void Canvas::Inspect(PropertyVisitor& v) {
     v("worldSpace", isWorldSpace());
     v("sortOrder", sortOrder);
     v("scaleFactor", scaleFactor());
+    v("fitSafeArea", fitSafeArea);
+    v("overrideSorting", overrideSorting);
 }
 
 }  // namespace sky

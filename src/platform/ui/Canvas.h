@@ -8,8 +8,13 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 
 // A screen-space overlay: its children lay out in canvas units over the whole
-// screen, scaled to screen pixels by scaleFactor(). Canvases draw and take
-// pointers in sortOrder (higher on top), ties in hierarchy order.
+// screen (or its safe area), scaled to screen pixels by scaleFactor(). Canvases
+// draw and take pointers in sortOrder (higher on top), ties in hierarchy order.
+//
+// A canvas inside another one lays out as a plain element of the outer canvas,
+// at the outer one's scale. With overrideSorting it still lays out there but
+// draws and takes pointers at its own sortOrder, so one element of the HUD can
+// show above the dialogs.
 //
 // A world-space canvas is a sign in the scene instead: its own RectTransform's size
 // is its extent in canvas units, its pivot sits at the object's position, and one
@@ -26,11 +31,16 @@ public:
     float matchWidthOrHeight = 0;
     float constantScaleFactor = 1;  // ConstantPixelSize
     int sortOrder = 0;
+    // Root canvas: lay out inside the UISystem's safe area (away from notches and
+    // rounded corners) instead of the whole screen. Backdrops leave it off.
+    bool fitSafeArea = false;
+    // Nested canvas: draw at this canvas's sortOrder instead of the outer one's place.
+    bool overrideSorting = false;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
     Vec2 screenSize() const;
-    // The screen in canvas units.
+    // The area it lays out in (the screen or its safe area), in canvas units.
     Vec2 canvasSize() const;
     bool isRootCanvas() const;
     bool isWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }

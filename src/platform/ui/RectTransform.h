@@ -22,6 +22,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
+    // Shrinks the element uniformly (about its pivot) when it is larger than its parent's
+    // rect less fitMargin on each side, so a dialog fits a short or narrow screen whole.
+    bool shrinkToFit = false;
+    float fitMargin = 0;  // canvas units
 
     // Own rect relative to the pivot, in canvas units, before scale and rotation.
     UIRect rect() const { return frame().rect; }

@@ -30,6 +30,8 @@ public:
     bool richText = true;
     bool wordWrap = true;
     std::string font;  // empty: the app's default font
+    // Filled over the label's rect behind the text (times the CanvasGroup alpha); clear draws none.
+    Color backgroundColor = Color::Clear();
 
     // Shows s exactly as written: tags in it are not parsed.
     void SetPlainText(std::string s);

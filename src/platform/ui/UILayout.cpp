@@ -1,5 +1,6 @@
 #include "platform/ui/UILayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -82,10 +83,12 @@ Canvas* RootCanvasOf(const GameObject& obj) {
     return found;
 }
 
-UIFrame CanvasFrame(Vec2 screenSize, float scaleFactor) {
+UIFrame CanvasFrame(Vec2 screenSize, float scaleFactor) { return CanvasFrame(UIRect(0, 0, screenSize.x, screenSize.y), scaleFactor); }
+
+UIFrame CanvasFrame(const UIRect& area, float scaleFactor) {
     UIFrame f;
-    f.toScreen = glm::mat3(scaleFactor, 0, 0, 0, scaleFactor, 0, 0, 0, 1);
-    f.rect = {0, 0, screenSize.x / scaleFactor, screenSize.y / scaleFactor};
+    f.toScreen = glm::mat3(scaleFactor, 0, 0, 0, scaleFactor, 0, area.x, area.y, 1);
+    f.rect = {0, 0, area.width / scaleFactor, area.height / scaleFactor};
     return f;
 }
 
@@ -99,9 +102,15 @@ UIFrame WorldCanvasFrame(const Canvas& canvas) {
     return f;
 }
 
-UIFrame RootFrame(const Canvas& canvas, Vec2 screenSize) {
+UIFrame RootFrame(const Canvas& canvas) {
     if (canvas.isWorldSpace()) return WorldCanvasFrame(canvas);
-    return CanvasFrame(screenSize, canvas.scaleFactor());
+    const GameObject& g = canvas.gameObject();
+    const Vec2 screen = ScreenSizeOf(g);
+    UIRect area(0, 0, screen.x, screen.y);
+    if (canvas.fitSafeArea) {
+        if (const UISystem* ui = g.world().GetSystem<UISystem>()) area = ui->safeArea();
+    }
+    return CanvasFrame(area, canvas.scaleFactor());
 }
 
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& obj) {
@@ -117,6 +126,15 @@ UIFrame ChildFrame(const UIFrame& parent, const RectTransform* rt, const Transfo
     Vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
 
     Vec3 s = t.localScale();
+    if (rt->shrinkToFit) {
+        // A dialog built for the roomiest screen shrinks, never grows, to what is left of its parent.
+        const Vec2 room = glm::max(p.size() - Vec2(2 * rt->fitMargin), Vec2(0));
+        float k = 1;
+        if (size.x * std::fabs(s.x) > room.x && size.x > 0) k = std::min(k, room.x / (size.x * std::fabs(s.x)));
+        if (size.y * std::fabs(s.y) > room.y && size.y > 0) k = std::min(k, room.y / (size.y * std::fabs(s.y)));
+        s.x *= k;
+        s.y *= k;
+    }
     const Quat& q = t.localRotation();
     // The images of the local axes: exact for rotations about z, a flat projection
     // otherwise. Most elements are not rotated at all.
@@ -141,7 +159,7 @@ static UIFrame FrameBelow(const GameObject& obj, const GameObject* top, const UI
 
 UIFrame FrameOf(const GameObject& obj) {
     Vec2 screen = ScreenSizeOf(obj);
-    if (Canvas* c = RootCanvasOf(obj)) return FrameBelow(obj, &c->gameObject(), RootFrame(*c, screen));
+    if (Canvas* c = RootCanvasOf(obj)) return FrameBelow(obj, &c->gameObject(), RootFrame(*c));
     return FrameBelow(obj, nullptr, CanvasFrame(screen, 1.0f));
 }
 

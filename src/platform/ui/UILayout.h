@@ -49,10 +49,14 @@ Canvas* RootCanvasOf(const GameObject& obj);
 UIFrame CanvasFrame(Vec2 screenSize, float scaleFactor);
 // A world-space canvas: its own rect in canvas units, mapped to units from its pivot.
 UIFrame WorldCanvasFrame(const Canvas& canvas);
-// The frame a root canvas lays its children out in.
-UIFrame RootFrame(const Canvas& canvas, Vec2 screenSize);
+// The same over an area of the screen (its safe area): origin at the area's corner.
+UIFrame CanvasFrame(const UIRect& area, float scaleFactor);
+// The frame a root canvas lays its children out in: the screen, or the UISystem's
+// safe area when the canvas fits it; a world-space canvas its own rect.
+UIFrame RootFrame(const Canvas& canvas);
 // Places obj inside its parent's frame from its RectTransform and Transform
-// (local scale x/y and the rotation). An object without a RectTransform fills its parent.
+// (local scale x/y and the rotation, and the shrink of shrinkToFit). An object
+// without a RectTransform fills its parent.
 UIFrame ChildFrame(const UIFrame& parent, const GameObject& obj);
 UIFrame ChildFrame(const UIFrame& parent, const RectTransform* rt, const Transform& t);
 // The frame of any object, laid out from its root canvas down. Objects under no

@@ -38,4 +38,18 @@ struct UIRect {
     bool operator==(const UIRect&) const = default;
 };
 
+// Distances in from each edge of an area, e.g. the screen's unsafe margins in pixels.
+struct UIInsets {
+    float left = 0, right = 0, bottom = 0, top = 0;
+
+    bool IsZero() const { return left == 0 && right == 0 && bottom == 0 && top == 0; }
+    // The part of `area` left inside the insets (never a negative size).
+    UIRect Inside(const UIRect& area) const {
+        Vec2 mn = area.min() + Vec2(left, bottom);
+        Vec2 mx = glm::max(area.max() - Vec2(right, top), mn);
+        return UIRect::MinMax(mn, mx);
+    }
+    bool operator==(const UIInsets&) const = default;
+};
+
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/FontMaterial.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ModalPanel.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -74,6 +77,20 @@ void UISystem::SetScreenSize(Vec2 pixels) {
     screenSize_ = pixels;
 }
 
+void UISystem::SetSafeAreaInsets(const UIInsets& insets) {
+    const bool valid = insets.left >= 0 && insets.right >= 0 && insets.bottom >= 0 && insets.top >= 0 &&
+                       std::isfinite(insets.left + insets.right + insets.bottom + insets.top);
+    if (!valid) {
+        Log::Warning("UISystem: отступы безопасной зоны " + text::Shortest(insets.left) + ", " +
+                     text::Shortest(insets.right) + ", " + text::Shortest(insets.bottom) + ", " +
+                     text::Shortest(insets.top) + " пропущены");
+        return;
+    }
+    safeInsets_ = insets;
+}
+
+UIRect UISystem::safeArea() const { return safeInsets_.Inside(UIRect(0, 0, screenSize_.x, screenSize_.y)); }
+
 void UISystem::WarnOnce(const std::string& line) {
     if (warned_.insert(line).second) Log::Warning(line);
 }
@@ -112,27 +129,150 @@ const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
     return order_;
 }
 
+// ---------------------------------------------------------------- dialogs
+
+void UISystem::OpenModal(ModalPanel* panel) {
+    if (!panel || panel->isOpen()) return;
+    panel->openSequence_ = ++modalSequence_;
+    modals_.emplace_back(panel);
+}
+
+void UISystem::CloseModal(ModalPanel* panel) {
+    if (!panel) return;
+    panel->openSequence_ = 0;
+    modals_.erase(std::remove_if(modals_.begin(), modals_.end(),
+                                 [&](const Ref<ModalPanel>& r) { return !r || r.Get() == panel; }),
+                  modals_.end());
+}
+
+ModalPanel* UISystem::shownModal() const {
+    ModalPanel* best = nullptr;
+    for (const auto& r : modals_) {
+        ModalPanel* m = r.Get();
+        if (!m || !m->isOpen()) continue;
+        // Higher priority wins; at equal priority the earlier opening keeps the screen.
+        if (!best || m->priority > best->priority ||
+            (m->priority == best->priority && m->openSequence() < best->openSequence()))
+            best = m;
+    }
+    return best;
+}
+
+std::vector<ModalPanel*> UISystem::openModals() const {
+    std::vector<ModalPanel*> out;
+    for (const auto& r : modals_)
+        if (ModalPanel* m = r.Get(); m && m->isOpen()) out.push_back(m);
+    return out;
+}
+
+void UISystem::ReleasePointersOnHiddenModals() {
+    ModalPanel* shown = shownModal();
+    if (shown == lastShown_.Get()) return;
+    lastShown_ = shown;
+    // A press held on a dialog that just went into the queue ends without a click.
+    for (Pointer& p : pointers_) {
+        if (!p.pressed) continue;
+        bool hidden = false;
+        for (GameObject* g : {p.pressObject.Get(), p.dragObject.Get()})
+            for (; g && !hidden; g = g->parent())
+                if (auto* m = g->GetComponent<ModalPanel>(); m && m->enabled() && m->isSuppressed()) hidden = true;
+        if (!hidden) continue;
+        Sample gone{p.id, p.position, Vec2(0), false, true, true};
+        PointerEvent e = MakeEvent(p, gone);
+        Release(p, e, true);
+    }
+}
+
+void UISystem::AnswerEscape(Input& in) {
+    if (!in.KeyDown("escape")) return;
+    ModalPanel* shown = shownModal();
+    // Only the dialog on screen answers; one without a close button leaves the key to
+    // its own code (the advertisement screen closes itself when it may).
+    Button* close = shown ? shown->closeButton.Get() : nullptr;
+    if (!close || !close->IsInteractable()) return;
+    in.ClaimKey("escape");
+    Log::Info("UISystem: Escape закрывает '" + shown->gameObject().Path() + "'");
+    close->Click();
+}
+
+void UISystem::ClaimPressesOverUI(Input& in) {
+    if (!in.MousePresent()) return;
+    const Vec2 at = in.MousePosition();
+    bool tested = false, over = false;
+    for (int b = 0; b < Input::kMouseButtonCount; ++b) {
+        if (!in.RawMouseButtonDown(b)) continue;
+        if (!tested) over = Raycast(at) != nullptr;
+        tested = true;
+        if (over) in.ClaimMouseButton(b);
+    }
+    if (in.RawScrollDelta() != Vec2(0) && (tested ? over : Raycast(at) != nullptr)) in.ClaimScroll();
+}
+
 // ---------------------------------------------------------------- the walk
+
+void UISystem::CollectLayers() const {
+    // Root canvases come sorted (and cached); the few layers lifted out of them are
+    // merged in by sort order, after the roots of an equal order.
+    const std::vector<Canvas*>& roots = canvasesInOrder();
+    walkShown_ = shownModal();
+    extraLayers_.clear();
+    for (const auto& r : canvases_) {
+        Canvas* c = r.Get();
+        if (c && c->overrideSorting && c->isActiveAndEnabled() && !c->isRootCanvas())
+            extraLayers_.push_back({&c->gameObject(), c->sortOrder, false});
+    }
+    if (walkShown_ && !walkShown_->GetComponent<Canvas>()) {
+        // The modal layer lifts a dialog above the HUD, never below the canvas it was built on.
+        const Canvas* home = uilayout::RootCanvasOf(walkShown_->gameObject());
+        const int order = std::max(ModalPanel::kSortOrder, home ? home->sortOrder : 0);
+        extraLayers_.push_back({&walkShown_->gameObject(), order, false});
+    }
+    std::stable_sort(extraLayers_.begin(), extraLayers_.end(),
+                     [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
+    layers_.clear();
+    size_t e = 0;
+    for (Canvas* c : roots) {
+        while (e < extraLayers_.size() && extraLayers_[e].sortOrder < c->sortOrder) layers_.push_back(extraLayers_[e++]);
+        layers_.push_back({&c->gameObject(), c->sortOrder, true});
+    }
+    while (e < extraLayers_.size()) layers_.push_back(extraLayers_[e++]);
+}
 
 template <class Visit>
 void UISystem::Walk(Visit&& visit) const {
-    for (Canvas* c : canvasesInOrder()) WalkCanvas(*c, visit);
+    CollectLayers();
+    for (const Layer& layer : layers_) {
+        GameObject& g = *layer.obj;
+        if (layer.rootCanvas) {
+            WalkNode root{&g, nullptr, uilayout::RootFrame(*g.GetComponent<Canvas>()), false, {}, {}, layer.sortOrder,
+                          nullptr};
+            WalkObject(g, root, true, visit);
+            continue;
+        }
+        // A lifted subtree lays out where it sits, under its parent's frame and groups.
+        GameObject* parent = g.parent();
+        if (!parent || !g.activeInHierarchy()) continue;
+        WalkNode above{parent, nullptr, uilayout::FrameOf(*parent), false, {}, uilayout::GroupStateOf(*parent),
+                       layer.sortOrder, nullptr};
+        WalkObject(g, above, true, visit);
+    }
 }
 
 template <class Visit>
 void UISystem::WalkCanvas(const Canvas& c, Visit&& visit) const {
-    WalkNode root{&c.gameObject(), nullptr, uilayout::RootFrame(c, screenSize_), false, {}, {}, c.sortOrder, nullptr};
+    WalkNode root{&c.gameObject(), nullptr, uilayout::RootFrame(c), false, {}, {}, c.sortOrder, nullptr};
     WalkObject(c.gameObject(), root, true, visit);
 }
 
 template <class Visit>
-void UISystem::WalkObject(GameObject& g, const WalkNode& parent, bool isRoot, Visit& visit) const {
+void UISystem::WalkObject(GameObject& g, const WalkNode& parent, bool start, Visit& visit) const {
     if (!g.activeInHierarchy() || g.isDestroyed()) return;
     // One pass over the components finds every part the walk cares about.
     RectTransform* rt = nullptr;
     Graphic* graphic = nullptr;
     CanvasGroup* group = nullptr;
     bool masks = false;
+    bool rootCanvas = false;
     GameObject* viewport = parent.pendingViewport;
     // Those types are final: their recorded names identify them cheaply.
     static constexpr std::string_view kRectTransform = TypeName<RectTransform>();
@@ -140,6 +280,7 @@ void UISystem::WalkObject(GameObject& g, const WalkNode& parent, bool isRoot, Vi
     static constexpr std::string_view kRectMask = TypeName<RectMask>();
     static constexpr std::string_view kCanvas = TypeName<Canvas>();
     static constexpr std::string_view kScrollRect = TypeName<ScrollRect>();
+    static constexpr std::string_view kModalPanel = TypeName<ModalPanel>();
     for (const auto& comp : g.components()) {
         Component* c = comp.get();
         const std::string_view type = c->TypeName();
@@ -150,8 +291,15 @@ void UISystem::WalkObject(GameObject& g, const WalkNode& parent, bool isRoot, Vi
         } else if (type == kRectMask) {
             masks = masks || c->enabled();
         } else if (type == kCanvas) {
-            // A switched-off nested canvas hides its subtree.
-            if (!isRoot && !c->enabled()) return;
+            rootCanvas = start && parent.obj == &g;
+            if (!start) {
+                // A switched-off nested canvas hides its subtree; a sorted one is its own layer.
+                if (!c->enabled()) return;
+                if (static_cast<Canvas*>(c)->overrideSorting) return;
+            }
+        } else if (type == kModalPanel) {
+            // Only the shown dialog is drawn, and a nested one only in the modal layer.
+            if (c->enabled() && (c != walkShown_ || !start)) return;
         } else if (type == kScrollRect) {
             if (c->enabled()) {
                 RectTransform* view = static_cast<ScrollRect*>(c)->viewRect();
@@ -165,7 +313,7 @@ void UISystem::WalkObject(GameObject& g, const WalkNode& parent, bool isRoot, Vi
     n.obj = &g;
     n.graphic = graphic;
     n.pendingViewport = viewport;
-    if (!isRoot) n.frame = uilayout::ChildFrame(parent.frame, rt, g.transform());
+    if (!rootCanvas) n.frame = uilayout::ChildFrame(parent.frame, rt, g.transform());
     if (group && group->enabled()) {
         if (group->ignoreParentGroups) n.group = {};
         n.group.alpha *= group->alpha;
@@ -338,7 +486,10 @@ void UISystem::Move(Pointer& p, PointerEvent& e) {
     if (!p.dragging) {
         bool threshold = false;
         Send<DragHandler>(drag, [&](DragHandler& h) { threshold = threshold || h.UsesDragThreshold(); });
-        if (threshold && glm::length(e.position - p.pressPosition) < dragThreshold) return;
+        // The threshold is in canvas units, so a finger travels as far on a dense screen as on a coarse one.
+        Canvas* canvas = uilayout::RootCanvasOf(*drag);
+        const float pixels = dragThreshold * (canvas ? canvas->scaleFactor() : 1.0f);
+        if (threshold && glm::length(e.position - p.pressPosition) < pixels) return;
         p.dragging = true;
         e.dragging = true;
         Send<DragHandler>(drag, [&](DragHandler& h) { h.OnBeginDrag(e); });
@@ -433,9 +584,11 @@ void UISystem::OnFrameStart() {
         }
     } else if (in->MousePresent()) {
         mouse = true;
-        samples_.push_back({kMousePointerId, in->MousePosition(), in->MouseDelta(), in->MouseButtonDown(0),
-                            in->MouseButtonUp(0), false});
+        samples_.push_back({kMousePointerId, in->MousePosition(), in->MouseDelta(), in->RawMouseButtonDown(0),
+                            in->RawMouseButtonUp(0), false});
     }
+    ReleasePointersOnHiddenModals();
+    ClaimPressesOverUI(*in);
     for (const Sample& s : samples_) Process(s);
 
     // A pointer that stopped being reported while pressed (the mouse once fingers
@@ -450,7 +603,8 @@ void UISystem::OnFrameStart() {
                                    [&](const Pointer& p) { return p.seenFrame != frame && !p.pressed; }),
                     pointers_.end());
 
-    if (mouse && in->MouseScrollDelta() != Vec2(0)) DispatchScroll(in->MousePosition(), in->MouseScrollDelta());
+    if (mouse && in->RawScrollDelta() != Vec2(0)) DispatchScroll(in->MousePosition(), in->RawScrollDelta());
+    AnswerEscape(*in);
 
     if (auto* field = dynamic_cast<InputField*>(selected_.Get()); field && field->isActiveAndEnabled())
         field->ProcessKeyboard(*in);
@@ -459,6 +613,7 @@ void UISystem::OnFrameStart() {
 void UISystem::OnSceneUnloading() {
     pointers_.clear();
     selected_.Reset();
+    lastShown_.Reset();
 }
 
 }  // namespace sky

@@ -20,6 +20,7 @@ class FontMaterial;
 class GameObject;
 class Graphic;
 class Input;
+class ModalPanel;
 class Selectable;
 
 // One graphic to draw, in draw order. Coordinates are screen pixels with the
@@ -43,6 +44,16 @@ struct UIDrawItem {
 // finger id. While any finger touches the screen the mouse is not used, so a
 // touch the platform also reports as a mouse click acts once.
 //
+// What the UI takes, the game does not see: a mouse button that goes down over a
+// raycast target, and the wheel turned over one, are claimed on the Input (game
+// code reads them as idle until the button is let go), so a press on a panel never
+// turns the camera or reaches the world. Touches reach the game only through UI
+// elements (the camera's drag area among them), so the topmost element decides.
+//
+// Dialogs: ModalPanel (see there) keeps one dialog on screen at a time; this
+// system holds the open panels, draws and hit-tests only the shown one, and
+// answers Escape for it.
+//
 // The app, each rendered frame: SetScreenSize when the window changes; then
 // BuildDrawList and draw each item by its graphic's type. An Image fills
 // item.corners (cut by DrawFraction / RadialFill) with its sprite or plain colour
@@ -55,12 +66,26 @@ public:
     UISystem();
     ~UISystem() override;
 
-    // Screen pixels a pointer must travel before a drag starts, for handlers that want a threshold.
+    // How far a pointer must travel before a drag starts, for handlers that want a threshold:
+    // canvas units of the dragged element's root canvas (screen pixels at scale 1).
     float dragThreshold = 10;
 
     // Set by the app from the window (tests set it directly).
     void SetScreenSize(Vec2 pixels);
     Vec2 screenSize() const { return screenSize_; }
+    // The screen's unsafe margins in pixels (notches, rounded corners, system bars), a
+    // device setting. Canvases with fitSafeArea lay out inside what is left.
+    void SetSafeAreaInsets(const UIInsets& insets);
+    const UIInsets& safeAreaInsets() const { return safeInsets_; }
+    UIRect safeArea() const;
+
+    // ---- dialogs (ModalPanel registers itself)
+    void OpenModal(ModalPanel* panel);
+    void CloseModal(ModalPanel* panel);
+    // The one open panel that is drawn, or null.
+    ModalPanel* shownModal() const;
+    // Every open panel, shown or waiting, in the order they opened.
+    std::vector<ModalPanel*> openModals() const;
 
     // The topmost raycast target under a screen point, or null.
     GameObject* Raycast(Vec2 screen) const;
@@ -128,13 +153,24 @@ private:
         int sortOrder;
         GameObject* pendingViewport;  // a scroll view's viewport below, which will clip
     };
+    // One subtree drawn at its own place in the order: a root canvas, a nested canvas
+    // with overrideSorting, or the shown nested ModalPanel.
+    struct Layer {
+        GameObject* obj;
+        int sortOrder;
+        bool rootCanvas;
+    };
+    void CollectLayers() const;
     template <class Visit>
     void Walk(Visit&& visit) const;
     template <class Visit>
     void WalkCanvas(const Canvas& c, Visit&& visit) const;
     static bool MakeDrawItem(const WalkNode& n, UIDrawItem& item);
     template <class Visit>
-    void WalkObject(GameObject& g, const WalkNode& parent, bool isRoot, Visit& visit) const;
+    void WalkObject(GameObject& g, const WalkNode& parent, bool start, Visit& visit) const;
+    void ReleasePointersOnHiddenModals();
+    void AnswerEscape(Input& in);
+    void ClaimPressesOverUI(Input& in);
 
     Pointer& PointerFor(int id);
     const Pointer* FindPointer(int id) const;
@@ -146,7 +182,14 @@ private:
     PointerEvent MakeEvent(const Pointer& p, const Sample& s) const;
 
     Vec2 screenSize_{uilayout::kDefaultScreenWidth, uilayout::kDefaultScreenHeight};
+    UIInsets safeInsets_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<ModalPanel>> modals_;
+    uint64_t modalSequence_ = 0;
+    Ref<ModalPanel> lastShown_;
+    mutable std::vector<Layer> layers_;
+    mutable std::vector<Layer> extraLayers_;
+    mutable const ModalPanel* walkShown_ = nullptr;
     mutable std::vector<Canvas*> order_;
     mutable std::vector<std::pair<Canvas*, int>> orderInput_;  // what order_ was sorted from
     mutable std::vector<std::pair<Canvas*, int>> orderScratch_;

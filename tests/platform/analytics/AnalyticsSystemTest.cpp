@@ -19,46 +19,68 @@ struct Fresh {
 };
 }  // namespace
 
-TEST(AnalyticsSystem, EventsBeforeStartUpWaitAndArriveInOrder) {
+// Nothing waits for a back end to finish starting: the SDKs take events at any time.
+TEST(AnalyticsSystem, EventsReachEachBackEndAsTheyAreReportedEvenBeforeItsStartUp) {
     Fresh f;
+    f.system.BeginPrimaryStartup();
     f.system.LogPrimary("a", One("n", int32_t{1}));
     f.system.ReportSecondary("a", One("n", int32_t{1}));
     f.system.SendSecondaryBuffer();
-    f.system.SendSecondaryBuffer();  // a second waiting send adds nothing
-    f.system.LogPrimary("b", {});
-    f.system.ReportSecondary("b", {});
-    EXPECT_TRUE(f.primary.events.empty());
-    EXPECT_TRUE(f.secondary.calls.empty());
-    EXPECT_EQ(f.system.pendingPrimaryCount(), 2u);
-    EXPECT_EQ(f.system.pendingSecondaryCount(), 3u);
-
-    f.system.FinishPrimaryStartup();
-    ASSERT_EQ(f.primary.events.size(), 2u);
-    EXPECT_EQ(f.primary.events[0].name, "a");
+    ASSERT_EQ(f.primary.events.size(), 1u);
     EXPECT_EQ(f.primary.events[0].params, One("n", int32_t{1}));
-    EXPECT_EQ(f.primary.events[1].name, "b");
-
-    f.system.ActivateSecondary({"key", true});
-    ASSERT_EQ(f.secondary.activations.size(), 1u);
-    EXPECT_TRUE(f.secondary.activations[0].firstActivationAsUpdate);
-    ASSERT_EQ(f.secondary.calls.size(), 3u);
+    ASSERT_EQ(f.secondary.calls.size(), 2u);
     EXPECT_EQ(f.secondary.calls[0].event.name, "a");
     EXPECT_TRUE(f.secondary.calls[1].isFlush);
-    EXPECT_EQ(f.secondary.calls[2].event.name, "b");
     EXPECT_EQ(f.system.pendingPrimaryCount() + f.system.pendingSecondaryCount(), 0u);
-
-    f.system.LogPrimary("c", {});
-    EXPECT_EQ(f.primary.events.back().name, "c");  // live from now on
+    f.system.FinishPrimaryStartup();
+    f.system.ActivateSecondary({"key", true});
+    EXPECT_EQ(f.primary.events.size(), 1u) << "nothing is sent twice";
+    EXPECT_EQ(f.secondary.calls.size(), 2u);
+    ASSERT_EQ(f.secondary.activations.size(), 1u);
+    EXPECT_TRUE(f.secondary.activations[0].firstActivationAsUpdate);
 }
 
-TEST(AnalyticsSystem, ARestartedPrimaryStartUpHoldsEventsAgain) {
+// Only a back end that is not there at all makes its events wait, for the next one.
+TEST(AnalyticsSystem, AnAbsentBackEndsEventsWaitInOrderForTheNextOneInstalled) {
+    test::TestWorld w;
+    w.analytics().RemovePrimary();
+    w.analytics().RemoveSecondary();
+    EXPECT_FALSE(w.analytics().hasPrimaryBackend());
+    w.analytics().LogPrimary("a", {});
+    w.analytics().RecordNonFatal("boom");
+    w.analytics().ReportSecondary("a", {});
+    w.analytics().SendSecondaryBuffer();
+    w.analytics().SendSecondaryBuffer();  // a second waiting send adds nothing
+    w.analytics().ReportSecondary("b", {});
+    w.analytics().OnApplicationPause(true);
+    EXPECT_FALSE(w.analytics().ActivateSecondary({}));
+    EXPECT_EQ(w.analytics().pendingPrimaryCount(), 2u);
+    EXPECT_EQ(w.analytics().pendingSecondaryCount(), 3u);
+
+    auto& primary = w.analytics().InstallPrimary<RecordingPrimaryAnalyticsBackend>();
+    ASSERT_EQ(primary.events.size(), 1u);
+    EXPECT_EQ(primary.events[0].name, "a");
+    EXPECT_EQ(primary.nonFatals, std::vector<std::string>{"boom"});
+    auto& secondary = w.analytics().InstallSecondary<RecordingSecondaryAnalyticsBackend>();
+    ASSERT_EQ(secondary.calls.size(), 3u);
+    EXPECT_EQ(secondary.calls[0].event.name, "a");
+    EXPECT_TRUE(secondary.calls[1].isFlush);
+    EXPECT_EQ(secondary.calls[2].event.name, "b");
+    EXPECT_EQ(w.analytics().pendingPrimaryCount() + w.analytics().pendingSecondaryCount(), 0u);
+    w.analytics().LogPrimary("c", {});
+    EXPECT_EQ(primary.events.back().name, "c");  // live from now on
+}
+
+TEST(AnalyticsSystem, ARestartedPrimaryStartUpHoldsNothing) {
     test::TestWorld w;
     auto& primary = w.primaryAnalytics();
     w.analytics().BeginPrimaryStartup();
-    w.analytics().LogPrimary("held", {});
-    EXPECT_TRUE(primary.events.empty());
-    w.analytics().FinishPrimaryStartup();
+    EXPECT_FALSE(w.analytics().primaryStarted());
+    w.analytics().LogPrimary("live", {});
     ASSERT_EQ(primary.events.size(), 1u);
+    w.analytics().FinishPrimaryStartup();
+    EXPECT_TRUE(w.analytics().primaryStarted());
+    EXPECT_EQ(primary.events.size(), 1u);
 }
 
 TEST(AnalyticsSystem, ThrowingBackEndsAreLoggedAndNeverReachTheCaller) {
@@ -101,8 +123,9 @@ TEST(AnalyticsSystem, AThrowingActivationStillLetsEventsThrough) {
     EXPECT_EQ(f.secondary.Events()[0].name, "early");
 }
 
-TEST(AnalyticsSystem, ABackEndThatNeverStartsKeepsABoundedQueue) {
+TEST(AnalyticsSystem, AnAbsentBackEndKeepsABoundedQueue) {
     Fresh f;
+    f.system.RemovePrimary();
     for (size_t i = 0; i < AnalyticsSystem::kMaxPending + 25; ++i) f.system.LogPrimary("e", {});
     EXPECT_EQ(f.system.pendingPrimaryCount(), AnalyticsSystem::kMaxPending);
     EXPECT_EQ(f.system.droppedEvents(), 25);

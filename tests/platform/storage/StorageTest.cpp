@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -207,4 +209,73 @@ TEST(Storage, DefaultDirectoryFollowsXdgThenHome) {
         Storage s;
         EXPECT_EQ(s.dataDir(), fs::path("/home/player/.local/share/skyhop"));
     }
+}
+
+TEST(Storage, EveryWriteFlushesItsTempFileAndAFailingFsyncKeepsTheOldFile) {
+    TestWorld w;
+    Storage& s = w.storage();
+    ASSERT_TRUE(s.WriteTextAtomic("gamesave.json", "old"));
+    EXPECT_EQ(s.fileSyncs(), 1);
+
+    s.FailNextFsync();
+    EXPECT_FALSE(s.WriteTextAtomic("gamesave.json", "new"));
+    std::string text;
+    ASSERT_TRUE(s.ReadText("gamesave.json", text));
+    EXPECT_EQ(text, "old");
+    EXPECT_EQ(FilesIn(w.dataDir()), std::vector<std::string>{"gamesave.json"});
+    EXPECT_TRUE(w.log().Contains(sky::LogLevel::Error, "fsync"));
+
+    ASSERT_TRUE(s.WriteTextAtomic("gamesave.json", "new"));
+    EXPECT_EQ(s.fileSyncs(), 2);
+}
+
+TEST(Storage, AnAbandonedWriteLeavesItsTempFileAndTheNextStartSweepsIt) {
+    TestWorld w;
+    Storage& s = w.storage();
+    ASSERT_TRUE(s.WriteTextAtomic("gamesave.json", "old"));
+    s.AbandonNextWriteBeforeRename();
+    EXPECT_FALSE(s.WriteTextAtomic("gamesave.json", "new"));
+    ASSERT_EQ(FilesIn(w.dataDir()).size(), 2u) << "the temp file stays, as after a kill";
+
+    Storage next(w.dataDir());
+    EXPECT_EQ(FilesIn(w.dataDir()), std::vector<std::string>{"gamesave.json"});
+    std::string text;
+    ASSERT_TRUE(next.ReadText("gamesave.json", text));
+    EXPECT_EQ(text, "old");
+    EXPECT_TRUE(w.log().Contains(sky::LogLevel::Info, "временных файлов: 1"));
+}
+
+TEST(Storage, TheSweepTakesOnlyItsOwnPatternAndSparesLiveWriters) {
+    TestWorld w;
+    const fs::path dir = w.dataDir();
+    fs::create_directories(dir);
+    const std::string self = std::to_string(::getpid());
+    // pid 1 is always running; 999999999 is beyond any pid limit.
+    const std::vector<std::string> stale = {".gamesave.json.tmp-" + self + "-3", ".gamesave.json.tmp-999999999-1",
+                                            ".simplecheckpoint.json.tmp-999999999-12"};
+    const std::vector<std::string> kept = {".gamesave.json.tmp-1-4", "gamesave.json.tmp-999999999-1",
+                                           ".gamesave.json.tmp-x-1", ".gamesave.json.tmp-999999999-",
+                                           ".gamesave.json.tmp-", "notes.tmp-1-2", "gamesave.json"};
+    for (const auto& n : stale) std::ofstream(dir / n) << "x";
+    for (const auto& n : kept) std::ofstream(dir / n) << "x";
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "sub" / (".gamesave.json.tmp-" + self + "-1")) << "x";
+    fs::create_directories(dir / (".folder.tmp-" + self + "-9"));
+
+    EXPECT_EQ(w.storage().SweepStaleTempFiles(), 3);
+    std::vector<std::string> expected = kept;
+    expected.push_back("sub");
+    expected.push_back(".folder.tmp-" + self + "-9");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(dir), expected);
+    EXPECT_TRUE(fs::exists(dir / "sub" / (".gamesave.json.tmp-" + self + "-1")));
+    EXPECT_EQ(w.storage().SweepStaleTempFiles(), 0);
+}
+
+TEST(Storage, ASweepOfAMissingDirectoryDoesNotCreateIt) {
+    const fs::path dir = TestWorld::NewTempDir() / "never";
+    Storage s(dir);
+    EXPECT_EQ(s.SweepStaleTempFiles(), 0);
+    EXPECT_FALSE(fs::exists(dir));
+    fs::remove_all(dir.parent_path());
 }

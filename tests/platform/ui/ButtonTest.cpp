@@ -222,3 +222,55 @@ TEST(Button, ClickingALaterDestroyedButtonIsSafe) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+// A press the button refused (it was locked when the pointer went down) must give
+// no up and no click, whatever happens to the lock before the release.
+struct RefusedCase {
+    const char* name;
+    bool unlockBeforeRelease;
+    bool lockWithGroup;
+};
+
+class RefusedPress : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedPress, GivesNeitherAnUpNorAClick) {
+    const RefusedCase& c = GetParam();
+    test::UiTestScene s;
+    Button* b = s.ButtonAt("Play", nullptr, {0, 0}, {200, 100});
+    int clicks = 0, downs = 0, ups = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    b->onPointerDown.AddListener([&](const PointerEvent&) { ++downs; });
+    b->onPointerUp.AddListener([&](const PointerEvent&) { ++ups; });
+    CanvasGroup* group = c.lockWithGroup ? s.canvasObject->AddComponent<CanvasGroup>() : nullptr;
+    if (group) group->interactable = false;
+    else b->interactable = false;
+    s.MouseDown({540, 960});
+    if (c.unlockBeforeRelease) {
+        if (group) group->interactable = true;
+        else b->interactable = true;
+    }
+    s.MouseUp({540, 960});
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(clicks, 0);
+    // The next, accepted press pairs its down and up and clicks once.
+    if (group) group->interactable = true;
+    else b->interactable = true;
+    s.Click({540, 960});
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedPress,
+                         ::testing::Values(RefusedCase{"StaysLocked", false, false},
+                                           RefusedCase{"UnlockedWhileHeld", true, false},
+                                           RefusedCase{"GroupStaysLocked", false, true},
+                                           RefusedCase{"GroupUnlockedWhileHeld", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sky

@@ -28,8 +28,18 @@ TEST(CameraRig, DefaultCityCameraFollowsThePlayerAndTurnsToTheStartView) {
     ASSERT_TRUE(pivot);
     EXPECT_EQ(cam->target.Get(), &pivot->transform());
     ExpectNear(pivot->transform().position(), player->transform().position() + Vec3(0, content::kCameraPivotHeight, 0));
-    ExpectNear(camera->transform().position(), pivot->transform().position() + OrbitOffset(90, 10, 5), 2e-3f);
-    EXPECT_EQ(CameraDumpSection(w.world()).dump(), R"({"yaw":90.0,"pitch":10.0,"distance":5.0})");
+    // The start view looks up the avenue (+Z) from behind and above, at the angles the
+    // scene placed the camera at.
+    EXPECT_FLOAT_EQ(cam->resetYaw, 180.0f);
+    EXPECT_GT(cam->resetPitch, 5.0f);
+    EXPECT_LT(cam->resetPitch, 30.0f);
+    ExpectNear(camera->transform().position(),
+               pivot->transform().position() + OrbitOffset(cam->resetYaw, cam->resetPitch, 5), 2e-3f);
+    EXPECT_LT(camera->transform().position().z, pivot->transform().position().z);
+    EXPECT_GT(camera->transform().forward().z, 0.9f);
+    const auto dump = CameraDumpSection(w.world());
+    EXPECT_EQ(dump["yaw"], 180.0);
+    EXPECT_EQ(dump["distance"], 5.0);
 }
 
 TEST(CameraRig, ThePlayersOwnCapsuleIsNoWallButTheScenery) {

@@ -46,7 +46,7 @@ protected:
             death = content::AddDeathOverlay(world);
             cube = content::AddSavePoint(world, Vec3(0, 1, 0), 1);
             content::AddSavePoint(world, Vec3(0, 1, 30), 2);
-            content::AddLoadPoint(world, Vec3(40, 1, 0), Vec3(6, 2, 6));
+            content::AddLoadPoint(world, Vec3(40, 1, 0), Vec3(6, 2, 6), true);
         });
         w.Advance(0.5);  // settle on the ground
     }
@@ -79,12 +79,12 @@ TEST_F(CheckpointScene, CubeSavesOnContactAndALoadPointSendsThePlayerBackThrough
 
     Teleport(Vec3(40, 0, 0));
     EXPECT_TRUE(death->isProcessingDeath);
-    GameObject* overlay = w->Find("HUD/DeathOverlay", true);
+    GameObject* overlay = w->Find("DeathOverlay", true);
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->activeInHierarchy());
 
     w.Advance(2.2);
-    Button* respawn = FindButton("HUD/DeathOverlay/Confirmation/RespawnButton");
+    Button* respawn = FindButton("DeathOverlay/Confirmation/RespawnButton");
     ASSERT_NE(respawn, nullptr);
     ASSERT_TRUE(respawn->Click());
     w.Advance(0.2);
@@ -99,7 +99,7 @@ TEST_F(CheckpointScene, WithoutAdvertisementsContinueStillRespawnsAtTheCheckpoin
     Teleport(Vec3(0, 0, 0));
     Teleport(Vec3(40, 0, 0));
     w.Advance(0.2);
-    Button* yes = FindButton("HUD/DeathOverlay/Confirmation/ContinueButton");
+    Button* yes = FindButton("DeathOverlay/Confirmation/ContinueButton");
     ASSERT_NE(yes, nullptr);
     ASSERT_TRUE(yes->Click()) << "the continue button is offered at once";
     w.Advance(0.2);

@@ -15,8 +15,8 @@ protected:
     GameLoadPoint* b = nullptr;
     void BuildWithLoadPoints(Options o = {}) {
         Build(o);
-        a = content::AddLoadPoint(w().world(), Vec3(0, -5, 0), Vec3(50, 1, 50));
-        b = content::AddLoadPoint(w().world(), Vec3(100, -5, 0), Vec3(50, 1, 50));
+        a = content::AddLoadPoint(w().world(), Vec3(0, -5, 0), Vec3(50, 1, 50), true);
+        b = content::AddLoadPoint(w().world(), Vec3(100, -5, 0), Vec3(50, 1, 50), true);
         w().Step();
         if (save) CheckpointAt(1);
         MovePlayer(Vec3(3, 0, 3));
@@ -57,10 +57,23 @@ TEST_F(LoadPointTest, ALoadPointDestroyedMidCooldownLeavesNoLock) {
 
 TEST_F(LoadPointTest, AStaleCooldownFromAnotherClockCountsAsOver) {
     BuildWithLoadPoints();
-    GameLoadPoint::cooldownEndsAt = w()->time.time + 500;  // left by a world that ran far longer
+    GameLoadPoint::cooldownEndsAt = w()->time.time + 500;  // left by a clock that ran far longer
+    GameLoadPoint::cooldownWorld = w()->serial();
     EXPECT_FALSE(GameLoadPoint::IsOnCooldown(w().world()));
     Touch(*a);
     EXPECT_EQ(death->deathCount(), 1u);
+}
+
+// A relaunch in the same process is a new world: a cooldown the last one started,
+// however close its end, does not lock the new start's load points.
+TEST_F(LoadPointTest, ACooldownOfAWorldThatHasGoneCountsAsOver) {
+    BuildWithLoadPoints();
+    GameLoadPoint::cooldownEndsAt = w()->time.time + 1;
+    GameLoadPoint::cooldownWorld = w()->serial();
+    EXPECT_TRUE(GameLoadPoint::IsOnCooldown(w().world()));
+    test::TestWorld next;
+    EXPECT_NE(next->serial(), w()->serial());
+    EXPECT_FALSE(GameLoadPoint::IsOnCooldown(next.world()));
 }
 
 TEST_F(LoadPointTest, IgnoresOthersAndCapturesUnderWay) {
