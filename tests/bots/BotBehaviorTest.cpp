@@ -292,3 +292,40 @@ TEST_F(BotBehaviorCity, ASceneLoadReadsTheCaptureFlagAsClear) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The outfit hangs on joints of its own: posed like the model's, and reaching out with it.
+TEST_F(BotControllerCity, OutfitPiecesFollowTheModelsJointsAndTheCaptureReach) {
+    PutPlayer(Street(kStreetZ + 12));
+    BotBehavior* bot = AddBot(Street(kStreetZ));
+    GameObject* characters = bot->gameObject().FindChild("Characters");
+    GameObject* model = characters->FindChild("Blocky");
+    auto follows = [&](const char* joint) {
+        const Quat want = model->FindChild(joint)->transform().localRotation();
+        int checked = 0;
+        characters->FindChild("Parts")->ForEachDescendant([&](GameObject& g) {
+            if (g.name != joint || !g.activeInHierarchy()) return;
+            ++checked;
+            EXPECT_LT(math::Angle(g.transform().localRotation(), want), 0.01f) << joint << " of " << g.parent()->name;
+        });
+        return checked;
+    };
+    bool swung = false;
+    for (int i = 0; i < 60 && bot->currentState != BotState::Capturing; ++i) {
+        tw().Step();
+        follows("LegL");
+        swung |= math::Angle(model->FindChild("LegL")->transform().localRotation(), Quat(1, 0, 0, 0)) > 10.0f;
+    }
+    EXPECT_TRUE(swung) << "the model's legs walk";
+    EXPECT_GT(follows("LegL"), 0) << "trousers or shoes are always on";
+    ASSERT_TRUE(AdvanceUntil([&] { return bot->currentState == BotState::Capturing; }, 6.0));
+    tw().Step();
+    EXPECT_NEAR(math::Angle(model->FindChild("ArmL")->transform().localRotation(), Quat(1, 0, 0, 0)), 80.0f, 0.5f);
+    follows("ArmL");
+    follows("Body");
+}
+
+}  // namespace
+}  // namespace sky::test
