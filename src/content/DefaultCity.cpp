@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
@@ -203,6 +204,7 @@ void BuildDefaultCity(World& world) {
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     BuildAdScreen(world);
+    AddDefaultBots(world);
 }
 
 }  // namespace sky::content

@@ -2,6 +2,7 @@
 
 #include "app/automation/DumpRegistry.h"
 #include "audio/AudioDump.h"
+#include "bots/BotsDump.h"
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
 #include "hud/HudDump.h"
@@ -95,6 +96,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("audio", Whole<AudioDumpSection>);
     registry.Register("animator", Whole<AnimatorDumpSection>);
     registry.Register("finale", Whole<FinaleDumpSection>);
+    registry.Register("bots", Whole<BotsDumpSection>);
 }
 
 }  // namespace sky
