@@ -83,10 +83,9 @@ TEST(PetsScenario, WinBuyAPetSeeItFollowAndKeepItAcrossARelaunch) {
         5));
     cat = PlayerPet(city, "Cat");
     EXPECT_EQ(city.game()->Wins, 0);
-    // The purchase was saved where the player stood, in front of the counter: the game
-    // comes back there, with the shop open.
-    ASSERT_TRUE(city.IsShown("PetShop/Screen"));
-    ASSERT_TRUE(city.Click("PetShop/Screen/ExitButton"));
+    // The purchase was saved where the player stood, in front of the counter, but the
+    // game never starts a player inside a shop's volume: the start pad instead.
+    EXPECT_FALSE(city.IsShown("PetShop/Screen"));
     ASSERT_TRUE(city.CanPlay());
     const float height = city.game()->MaxJumpHeight;
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->MaxJumpHeight != height; }, 6));
