@@ -72,7 +72,7 @@ void SaveSparks(World& world, GameSavePoint& point) {
     ps->duration = 0.5f;
     ps->looping = false;
     ps->rateOverTime = 0;
-    ps->bursts = {ParticleBurst{0, 40, 1, 0.01f}};
+    ps->bursts = {ParticleBurst{0, 30, 1, 0.01f}};
     ps->startLifetime = FloatRange(0.5f, 0.9f);
     ps->startSpeed = FloatRange(2.5f, 5.5f);
     ps->startSize = FloatRange(0.2f, 0.4f);
@@ -102,7 +102,7 @@ void VisibleCube(World& world, GameSavePoint& point) {
     auto* ps = sparkle->AddComponent<ParticleSystem>();
     ps->duration = 1;
     ps->looping = true;
-    ps->rateOverTime = 8;
+    ps->rateOverTime = 6;
     ps->startLifetime = FloatRange(0.6f, 1.2f);
     ps->startSpeed = FloatRange(0.3f, 0.8f);
     ps->startSize = FloatRange(0.1f, 0.2f);
