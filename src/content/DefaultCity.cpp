@@ -9,6 +9,7 @@
 #include "content/CameraRigBuilder.h"
 #include "content/Colliders.h"
 #include "content/GameSetup.h"
+#include "content/GaugesBuilder.h"
 #include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
 #include "content/PlayerBuilder.h"
@@ -204,6 +205,7 @@ void BuildDefaultCity(World& world) {
     SetPlayArea(world, layout);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    AddDefaultGauges(world);
     BuildAdScreen(world);
 }
 
