@@ -168,9 +168,10 @@ LiftMove* AddLift(World& world, const std::string& name, const Vec3& base, const
         rail->castShadows = false;
     }
     Label(world, root, Vec3(0, 2.6f, 0), "LIFT", Color(1, 0.75f, 0.3f), 0.7f);
+    // Well inside the deck's edges: the lift starts once the player stands on it.
     GameObject* boarding = world.CreateObject("Boarding", root);
     BoxCollider* trigger =
-        Trigger(boarding, Vec3(deckSize.x - 0.4f, 2.2f, deckSize.y - 0.4f), Vec3(0, 1.1f, 0));
+        Trigger(boarding, Vec3(deckSize.x - 1.2f, 2.2f, deckSize.y - 1.2f), Vec3(0, 1.1f, 0));
     GameObject* target = world.CreateObject(name + "_Top");
     target->transform().SetPosition(top);
     auto* lift = root->AddComponent<LiftMove>();

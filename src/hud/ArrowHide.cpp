@@ -19,6 +19,8 @@ bool Overlap(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
+CharacterController* ArrowHide::PlayerController() { return playerController_.Get(); }
+
 void ArrowHide::Awake() {
     const Vec3 p = transform().position();
     arrowId = gameObject().name + "_(" + text::Fixed(p.x, 1) + ", " + text::Fixed(p.y, 1) + ", " +

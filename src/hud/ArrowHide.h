@@ -25,7 +25,7 @@ public:
 
     // The player's controller, shared by all arrows. Found again when the one stored
     // is gone, so the arrows of a reloaded scene still see the new player.
-    static CharacterController* PlayerController() { return playerController_.Get(); }
+    static CharacterController* PlayerController();
     static bool initialized() { return initialized_; }
 
     void Awake() override;
