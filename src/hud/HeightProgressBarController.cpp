@@ -11,6 +11,8 @@
 
 namespace sky {
 
+SkyscraperController* HeightProgressBarController::CurrentSkyscraper() const { return currentSkyscraper_.Get(); }
+
 void HeightProgressBarController::Awake() {
     if (!RegisterInstance()) return;
     if (!progressSlider || !skyscraperNameText || !progressUI)

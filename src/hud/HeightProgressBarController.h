@@ -17,7 +17,7 @@ public:
     Ref<GameObject> progressUI;
     Ref<Transform> player;
 
-    SkyscraperController* CurrentSkyscraper() const { return currentSkyscraper_.Get(); }
+    SkyscraperController* CurrentSkyscraper() const;
     void SetActiveSkyscraper(SkyscraperController* skyscraper);
     void ClearActiveSkyscraper();
 
