@@ -167,11 +167,14 @@ LiftMove* AddLift(World& world, const std::string& name, const Vec3& base, const
         rail->SetSharedMaterial(Glow(Color(0.9f, 0.9f, 0.95f, 1), "LiftRail"));
         rail->castShadows = false;
     }
-    Label(world, root, Vec3(0, 2.6f, 0), "LIFT", Color(1, 0.75f, 0.3f), 0.7f);
     // Well inside the deck's edges: the lift starts once the player stands on it.
     GameObject* boarding = world.CreateObject("Boarding", root);
     BoxCollider* trigger =
         Trigger(boarding, Vec3(deckSize.x - 1.2f, 2.2f, deckSize.y - 1.2f), Vec3(0, 1.1f, 0));
+    // The name stays at the foot, where the lift is boarded, not in the rider's face.
+    GameObject* sign = world.CreateObject("Lift_" + name + "_Sign");
+    sign->transform().SetPosition(base + Vec3(0, 3.4f, 0));
+    Label(world, sign, Vec3(0), "LIFT", Color(1, 0.75f, 0.3f), 0.7f);
     GameObject* target = world.CreateObject(name + "_Top");
     target->transform().SetPosition(top);
     auto* lift = root->AddComponent<LiftMove>();

@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Material.h"
@@ -45,9 +46,10 @@ const Color kCaption{0.75f, 0.8f, 0.9f, 1};
 // centre even on a portrait phone.
 constexpr Vec2 kPopUpSize{200, 84};
 constexpr float kPopUpTop = 140;
-// The bar: bottom centre, between the joystick and the zoom slider of a portrait phone.
-constexpr Vec2 kBarSize{500, 40};
-constexpr float kBarBottom = 400;
+// The bar: bottom centre; on a phone above the touch controls, between the joystick
+// and the zoom slider even in portrait.
+constexpr Vec2 kBarSize{480, 40};
+constexpr float kBarBottomTouch = 400;
 // World boards: canvas units and how many metres one of them is.
 constexpr float kMetresPerUnit = 0.02f;
 
@@ -65,7 +67,9 @@ GameObject* PopUp(World& world, GameObject* hud, const char* name, const char* c
 }
 
 HeightProgressBarController* ProgressBar(World& world, GameObject* hud, GameObject* gauges) {
-    GameObject* root = UiElement(world, "HeightProgress", hud, kBottom, kBottom, {0, kBarBottom}, {kBarSize.x, 96});
+    auto* device = world.GetSystem<Device>();
+    const float bottom = device && device->isMobile() ? kBarBottomTouch : kEdge + 20;
+    GameObject* root = UiElement(world, "HeightProgress", hud, kBottom, kBottom, {0, bottom}, {kBarSize.x, 96});
     Text* name = UiText(world, "Name", root, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kBarSize.x, 46}, 30,
                         TextAlignment::MiddleCenter);
     name->bold = true;
@@ -168,18 +172,20 @@ SignController* AddRoofSign(World& world, GameObject* building, const std::strin
     }
     World::ConstructionScope scope(world);
     const Bounds b = roofRenderer->bounds();
-    const Vec2 size{560, 150};
-    GameObject* board = Board(world, "RoofSign_" + building->name, nullptr, Vec3(b.center.x, b.max().y + 6, b.center.z),
+    const Vec2 size{780, 220};
+    GameObject* board = Board(world, "RoofSign_" + building->name, nullptr, Vec3(b.center.x, b.max().y + 7, b.center.z),
                               size);
-    Text* text = UiLabel(world, "Text", board->FindChild("Panel"), kCentre, {50, 0}, {430, 130}, 34, "");
-    text->wordWrap = true;
+    Text* text = UiLabel(world, "Text", board->FindChild("Panel"), kCentre, {70, 0}, {620, 200}, 44, "");
+    // The sign's own line breaks: two short lines read from the street.
+    text->wordWrap = false;
     // The cup beside the words goes once the roof's win was taken.
-    Image* cup = UiPanel(world, "Cup", board->FindChild("Panel"), {0, 0.5f}, {70, 0}, {80, 100}, Color(1, 0.8f, 0.15f, 1));
+    Image* cup = UiPanel(world, "Cup", board->FindChild("Panel"), {0, 0.5f}, {75, 0}, {100, 140}, Color(1, 0.8f, 0.15f, 1));
     auto* sign = board->AddComponent<SignController>();
     sign->signText = text;
     sign->winCupIcon = zone;
     sign->animatedObject = &cup->gameObject();
     sign->winAwaitMessage = winAwaitMessage;
+    sign->skyscraperConqueredMessage = "The skyscraper\nhas been conquered";
     return sign;
 }
 
@@ -207,11 +213,11 @@ void AddDefaultGauges(World& world) {
         MakeClimbable(world, near[i]);
         const int wins = zone->winValue;
         AddRoofSign(world, near[i],
-                    std::to_string(wins) + (wins == 1 ? " win awaits" : " wins await") + " you on top of the skyscraper");
+                    std::to_string(wins) + (wins == 1 ? " win awaits you" : " wins await you") + "\non top of the skyscraper");
     }
     AddClimbingAids(world, near);
     // Up the avenue on the left, above the save cube, where the first view finds it.
-    AddCountdownBoard(world, start + Vec3(-9, 5, 24), "NEW SEASON IN");
+    AddCountdownBoard(world, start + Vec3(-15, 7, 32), "NEW SEASON IN");
     // Back on the plaza where a rooftop win sends the player, just below the play area.
     AddPlayerRestore(world, start + Vec3(0, 0, 8), -10);
 }
