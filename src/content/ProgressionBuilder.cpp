@@ -209,7 +209,7 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
         Solid(&pillar->gameObject(), Vec3(1));
     }
     Block(world, "Lintel", root, PrimitiveType::Cube, Vec3(0, height + 0.5f, 0), Vec3(width + 2, 1, 1), frame);
-    Sign3D(world, root, Vec3(0, height + 1.8f, 0), portalName, Color(0.6f, 0.9f, 1));
+    // The portal's name reads on its goal sign above the lintel (AddPortalGoalPanel).
 
     // The plane's own collider keeps the player out until the portal is used.
     auto* plane = Block(world, "Plane", root, PrimitiveType::Cube, Vec3(0, height * 0.5f, 0), Vec3(width, height, 0.2f),

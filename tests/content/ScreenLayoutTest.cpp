@@ -59,6 +59,9 @@ const View kViews[] = {
       {"HUD/HeightProgress/Name", "Skyscraper_061"},
       {"HUD/Version", "v.10.10.10"}}},
     {"ClimbingOffer", {"ClimbingOffer/Panel", "ClimbingOffer/AdOverlay"}},
+    {"PetGacha", {"PetGacha_2/Screen"}},
+    {"PetShop", {"PetShop/Screen"}},
+    {"PetEquip", {"PetEquip/Screen", "PetEquip/Screen/NoPets"}},
 };
 
 // A generous guess of a label's width in pixels: DejaVu Sans advances, a little wide.
