@@ -9,12 +9,16 @@
 #include "hud/SignController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/PlayerController.h"
 #include "platform/storage/Storage.h"
 #include "progression/ClimbingBonusController.h"
 #include "progression/LiftMove.h"
+#include "core/SkyscraperController.h"
+#include "progression/TriggerDetector.h"
 #include "save/GameSaveManager.h"
 #include "scenarios/CityScenario.h"
 
@@ -78,6 +82,31 @@ TEST(GaugesScenario, ALiftRideToARooftopWinsThere) {
     ASSERT_TRUE(city.AdvanceUntil([&] { return lift->isReturning; }, kLongWait)) << "the empty lift goes back";
     ASSERT_TRUE(city.AdvanceUntil([&] { return !lift->isMoving; }, kLongWait));
     EXPECT_NEAR(lift->transform().position().y, bottom.y, 0.01f);
+}
+
+// Where a player stands to use what this adds (the lift at both ends, the climbing
+// offer and its roof corner, the restore point), no other trigger of the city reaches.
+TEST(GaugesScenario, NothingElseGoesOffWhereTheLiftTheOfferAndTheRestorePointStand) {
+    CityScenario city;
+    LiftMove* lift = TheLift(city);
+    auto* offer = city->FindObjectOfType<ClimbingBonusController>();
+    ASSERT_TRUE(lift && offer);
+    const Vec3 spots[] = {lift->startPosition, lift->targetPosition, offer->transform().position(),
+                          offer->climbingTeleportLocation->transform().position(), RestorePoint(city)};
+    auto* physics = city->GetSystem<PhysicsSystem>();
+    ASSERT_NE(physics, nullptr);
+    for (const Vec3& at : spots) {
+        std::vector<Collider*> hits;
+        physics->OverlapCapsule(at + Vec3(0, 0.5f, 0), at + Vec3(0, 1.5f, 0), 0.6f, hits, ~0u,
+                                QueryTriggerInteraction::Collide);
+        for (Collider* c : hits) {
+            if (!c->isTrigger) continue;
+            GameObject& g = c->gameObject();
+            const bool ours = g.GetComponent<TriggerDetector>() || g.GetComponent<ArrowHide>() ||
+                              g.GetComponent<ClimbingBonusController>() || g.GetComponent<SkyscraperController>();
+            EXPECT_TRUE(ours) << g.Path() << " at " << at.x << ", " << at.y << ", " << at.z;
+        }
+    }
 }
 
 // Out past the edge of the grass, the player falls and is back on the plaza within
