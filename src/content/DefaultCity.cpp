@@ -12,6 +12,7 @@
 #include "content/FinaleBuilder.h"
 #include "content/GameSetup.h"
 #include "content/GroundAreas.h"
+#include "content/GuidanceBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
@@ -205,6 +206,7 @@ void BuildDefaultCity(World& world) {
     AddDefaultCheckpoints(world, kPlayerStart);
     BuildAdScreen(world);
     AddDefaultBots(world);
+    AddDefaultGuidance(world, kPlayerStart);
 }
 
 }  // namespace sky::content

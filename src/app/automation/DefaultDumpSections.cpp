@@ -6,14 +6,17 @@
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
 #include "hud/HudDump.h"
+#include "leaderboard/LeaderboardDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
+#include "monetization/InterstitialDump.h"
 #include "player/AnimatorDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
 #include "progression/ProgressionDump.h"
 #include "save/DeathDump.h"
 #include "save/SaveDump.h"
+#include "tutorial/TutorialDump.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
@@ -97,6 +100,9 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("animator", Whole<AnimatorDumpSection>);
     registry.Register("finale", Whole<FinaleDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
+    registry.Register("leaderboard", Whole<LeaderboardDumpSection>);
+    registry.Register("tutorial", Whole<TutorialDumpSection>);
+    registry.Register("interstitial", Whole<InterstitialDumpSection>);
 }
 
 }  // namespace sky
