@@ -96,7 +96,8 @@ bool FirstRoof(World& world, const Vec3& start, Vec3& centre, Vec3& size) {
 }
 
 Text* HintLabel(World& world, GameObject* parent, const char* name, Vec2 position, const char* text) {
-    Text* t = UiLabel(world, name, parent, layout::kBottom, position, {700, 50}, 30, text);
+    Text* t = UiLabel(world, name, parent, layout::kBottom, position, {900, 50}, 30, text);
+    t->wordWrap = true;
     t->color = kHint;
     t->raycastTarget = false;
     return t;
@@ -121,7 +122,7 @@ void BuildInputHints(World& world, GameObject* hud) {
     choose->uiPC = pc;
     choose->uiMobile = mobile;
     choose->wasd = &HintLabel(world, pc, "WasdHint", {0, 150}, "W A S D: walk   SPACE: jump")->gameObject();
-    choose->mouse = &HintLabel(world, pc, "MouseHint", {0, 100}, "Hold the right mouse button to look around")->gameObject();
+    choose->mouse = &HintLabel(world, pc, "MouseHint", {0, 100}, "Right mouse button held: look around")->gameObject();
 
     // Over the stick: a hand circling it; on the right half: a swipe.
     GameObject* stick = UiElement(world, "JoystickHint", mobile, layout::kBottomLeft, layout::kCentre, {210, 210}, {320, 320});
@@ -131,7 +132,7 @@ void BuildInputHints(World& world, GameObject* hud) {
     eight->amplitudeY = 40;
     eight->speed = 2;
     choose->joystick = stick;
-    GameObject* swipe = UiElement(world, "SwipeHint", mobile, layout::kCentre, layout::kCentre, {300, 0}, {420, 160});
+    GameObject* swipe = UiElement(world, "SwipeHint", mobile, layout::kCentre, layout::kCentre, {0, -200}, {420, 160});
     auto* move = swipe->AddComponent<TutorialArrowMove>();
     move->arrowLeft = HintImage(world, swipe, "ArrowLeft", layout::kCentre, {-150, 0}, {60, 24})->GetComponent<RectTransform>();
     move->arrowRight = HintImage(world, swipe, "ArrowRight", layout::kCentre, {150, 0}, {60, 24})->GetComponent<RectTransform>();
@@ -157,6 +158,7 @@ void AddDefaultTutorial(World& world, const Vec3& start) {
     Text* text = UiText(world, "Text", panel, layout::kCentre, layout::kCentre, Vec2(0), {580, 104}, 34,
                         TextAlignment::MiddleCenter);
     text->bold = true;
+    text->wordWrap = true;  // two lines at most
     Button* button = UiButton(world, TutorialManager::kButtonName, hud, layout::kTopRight,
                               {-layout::kEdge, -(layout::kEdge + 104)}, {200, 80}, "Guide", Color(0.75f, 0.6f, 0.1f, 0.9f),
                               32, layout::kTopRight);

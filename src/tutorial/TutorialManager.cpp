@@ -206,6 +206,7 @@ void TutorialManager::ForceShowTutorial() {
 }
 
 void TutorialManager::ResetTutorial() {
+    if (isTutorialFinished) return;  // every later area entry: nothing left to end
     StopTextAnimation();
     ShowPanel(false);
     if (Text* label = instructionText.Get()) {
@@ -224,7 +225,10 @@ void TutorialManager::ResetTutorial() {
     instructions.clear();
     totalProgress = kEnded;
     isTutorialFinished = true;
-    SaveProgress();
+    // Not written at once: the end comes the moment the player is over another area,
+    // which may be mid-air on a roof (a portal, a teleport), and a save now would keep
+    // that spot as where the next start begins. The next full save (the autosave within
+    // 30 s, any win) carries the ended tutorial.
 }
 
 void TutorialManager::ShowInstruction() {
