@@ -14,6 +14,7 @@
 #include "content/GroundAreas.h"
 #include "content/GuidanceBuilder.h"
 #include "content/HudBuilder.h"
+#include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
 #include "content/StreetMarkings.h"
@@ -206,6 +207,7 @@ void BuildDefaultCity(World& world) {
     AddDefaultCheckpoints(world, kPlayerStart);
     BuildAdScreen(world);
     AddDefaultBots(world);
+    AddDefaultPets(world, player);
     AddDefaultGuidance(world, kPlayerStart);
 }
 

@@ -11,6 +11,7 @@
 #include "monetization/AnalyticsDump.h"
 #include "monetization/InterstitialDump.h"
 #include "player/AnimatorDump.h"
+#include "pets/PetsDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
 #include "progression/ProgressionDump.h"
@@ -100,6 +101,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("animator", Whole<AnimatorDumpSection>);
     registry.Register("finale", Whole<FinaleDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
+    registry.Register("pets", Whole<PetsDumpSection>);
     registry.Register("leaderboard", Whole<LeaderboardDumpSection>);
     registry.Register("tutorial", Whole<TutorialDumpSection>);
     registry.Register("interstitial", Whole<InterstitialDumpSection>);
