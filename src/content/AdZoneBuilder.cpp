@@ -44,9 +44,10 @@ void AddZone(World& world, GameObject* parent, const Vec3& centre, int number) {
 }  // namespace
 
 const std::vector<Vec3>& DefaultAdZones() {
-    // East of the start pad (clear of the lamps, trees, the instant win orb and the
-    // tutorial's way south), and on the avenue of the second district.
-    static const std::vector<Vec3> zones = {{10.5f, 1.75f, -9}, {-25, 1.5f, 100}};
+    // On the plaza north-east of the pad (clear of the pet machines to the east, the
+    // board, the instant win orb, the portal's offer and the tutorial's way south), and
+    // on the avenue of the second district.
+    static const std::vector<Vec3> zones = {{7, 1.75f, 15}, {-25, 1.5f, 100}};
     return zones;
 }
 

@@ -159,9 +159,9 @@ void AddDefaultTutorial(World& world, const Vec3& start) {
                         TextAlignment::MiddleCenter);
     text->bold = true;
     text->wordWrap = true;  // two lines at most
-    Button* button = UiButton(world, TutorialManager::kButtonName, hud, layout::kTopRight,
-                              {-layout::kEdge, -(layout::kEdge + 104)}, {200, 80}, "Guide", Color(0.75f, 0.6f, 0.1f, 0.9f),
-                              32, layout::kTopRight);
+    // Bottom left, above where a phone's stick sits: the top corners are the counters' and the shops'.
+    Button* button = UiButton(world, TutorialManager::kButtonName, hud, layout::kBottomLeft, {layout::kEdge, 400},
+                              {200, 70}, "Guide", Color(0.75f, 0.6f, 0.1f, 0.9f), 30, layout::kBottomLeft);
     BuildInputHints(world, hud);
 
     GameObject* beaconObject = world.CreateObject("TutorialBeacon", player);

@@ -10,6 +10,7 @@
 #include "platform/ads/SimulatedAdsSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/UISystem.h"
 #include "save/GameDeathController.h"
 #include "save/GameSaveManager.h"
 #include "scenarios/CityScenario.h"
@@ -55,7 +56,11 @@ TEST(InterstitialScenario, AnAdZoneCountsDownShowsAndGivesControlBack) {
         city.Advance(Pacing().interstitialCooldown + 1);
         ASSERT_FALSE(content::DefaultAdZones().empty());
         city.Teleport(content::DefaultAdZones()[0] + Vec3(0, -1, 0));
+        city.Step(2);
         EXPECT_FALSE(city.IsShown("InterstitialCountdown/Panel")) << "not at once";
+        const UISystem* ui = city->GetSystem<UISystem>();
+        EXPECT_TRUE(ui && !ui->shownModal()) << "the zone opens nothing else";
+        EXPECT_TRUE(city.CanPlay());
         ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("InterstitialCountdown/Panel"); }, 2.5));
         EXPECT_EQ(city.TextOf("InterstitialCountdown/Panel/Text"), "Ad in: 2");
         city.Advance(1.1);
