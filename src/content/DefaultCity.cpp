@@ -13,6 +13,7 @@
 #include "content/GameSetup.h"
 #include "content/GaugesBuilder.h"
 #include "content/GroundAreas.h"
+#include "content/GuidanceBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
@@ -209,6 +210,7 @@ void BuildDefaultCity(World& world) {
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);
+    AddDefaultGuidance(world, kPlayerStart);
 }
 
 }  // namespace sky::content

@@ -6,8 +6,10 @@
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
 #include "hud/HudDump.h"
+#include "leaderboard/LeaderboardDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
+#include "monetization/InterstitialDump.h"
 #include "player/AnimatorDump.h"
 #include "pets/PetsDump.h"
 #include "player/CameraDump.h"
@@ -15,6 +17,7 @@
 #include "progression/ProgressionDump.h"
 #include "save/DeathDump.h"
 #include "save/SaveDump.h"
+#include "tutorial/TutorialDump.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
@@ -99,6 +102,9 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("finale", Whole<FinaleDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
     registry.Register("pets", Whole<PetsDumpSection>);
+    registry.Register("leaderboard", Whole<LeaderboardDumpSection>);
+    registry.Register("tutorial", Whole<TutorialDumpSection>);
+    registry.Register("interstitial", Whole<InterstitialDumpSection>);
 }
 
 }  // namespace sky
