@@ -1,10 +1,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "ambience/SkyDump.h"
 #include "audio/AudioDump.h"
+#include "bots/BossDump.h"
 #include "bots/BotsDump.h"
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
+#include "hazards/ProjectilesDump.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
@@ -99,6 +102,9 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("finale", Whole<FinaleDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
     registry.Register("pets", Whole<PetsDumpSection>);
+    registry.Register("boss", Whole<BossDumpSection>);
+    registry.Register("projectiles", Whole<ProjectilesDumpSection>);
+    registry.Register("sky", Whole<SkyDumpSection>);
 }
 
 }  // namespace sky
