@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BossArenaBuilder.h"
 #include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
@@ -207,6 +208,7 @@ void BuildDefaultCity(World& world) {
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);
+    AddDefaultBossArena(world);
 }
 
 }  // namespace sky::content
