@@ -35,7 +35,9 @@ namespace {
 
 constexpr float kZoneHeight = 24;        // units of flight volume above the roof
 constexpr float kBossStartAbove = 12;    // units above the roof
-constexpr float kContactRadius = 2.2f;   // units: the boss's contact volume
+// The contact volume reaches above the hull: a grenade's throw lifts it over its aim.
+constexpr float kContactRadius = 2.6f;   // units
+constexpr float kContactLift = 0.8f;     // units above the boss's centre
 constexpr float kBombBayDrop = 3.0f;     // units below the boss: clear of its contact volume
 constexpr float kMastHeight = 9;         // units
 constexpr float kBalconyDepth = 5, kBalconyWidth = 10;
@@ -103,6 +105,7 @@ GameObject* BuildBoss(World& world, GameObject* parent, const Vec3& at, BoxColli
 
     GameObject* contact = world.CreateObject("ContactTrigger", boss);
     contact->layer = Layers::kIgnoreRaycast;
+    contact->transform().SetLocalPosition(Vec3(0, kContactLift, 0));
     auto* sphere = contact->AddComponent<SphereCollider>();
     sphere->radius = kContactRadius;
     sphere->isTrigger = true;

@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collision.h"
@@ -100,6 +101,7 @@ void BulletController::Hit(GameObject& other) {
             world().Destroy(fx, hitEffectLifetime);
     }
     if (other.CompareTag("Player")) {
+        Log::Info("BulletController: попадание в игрока");
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayCommonSound("BulletHit");
         if (GameDeathController* death = GameDeathController::Instance()) {
             GameSavePoint::ResetAfterLoad(world());

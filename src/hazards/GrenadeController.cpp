@@ -63,6 +63,7 @@ Vec3 GrenadeController::ThrowImpulse() const {
 void GrenadeController::Throw() {
     if (!targetBot || hasBeenThrown) return;
     hasBeenThrown = true;
+    Log::Info("GrenadeController: бросок в " + targetBot->name);
     if (Rigidbody* body = rb.Get()) {
         body->AddForce(ThrowImpulse(), ForceMode::Impulse);
         Random& r = world().random;
@@ -90,6 +91,7 @@ void GrenadeController::OnTriggerEnter(Collider& other) {
 void GrenadeController::Explode(bool damageBot) {
     if (hasExploded) return;
     hasExploded = true;
+    Log::Info(damageBot ? "GrenadeController: взрыв на боте" : "GrenadeController: взрыв без урона");
     if (damageBot) {
         if (GameObject* bot = targetBot.Get())
             if (BotHealth* health = bot->GetComponent<BotHealth>()) health->TakeDamage(health->HitDamage());

@@ -11,6 +11,10 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace sky {
+namespace {
+// Frame times add up with rounding: a shot due now must not slip to the next frame.
+constexpr double kTimeSlack = 1e-6;  // s
+}  // namespace
 
 void ProjectileMachine::Start() {
     const std::string prefix = LogPrefix();
@@ -69,16 +73,16 @@ void ProjectileMachine::Sweep(float dt) {
 void ProjectileMachine::FireStep(double now) {
     const double interval = fireRate > 0 ? 1.0 / fireRate : 1e9;
     if (fireMode == FireMode::Continuous) {
-        if (now < nextFireTime) return;
+        if (now + kTimeSlack < nextFireTime) return;
         Fire();
         nextFireTime = now + interval;
         return;
     }
     if (isBurstPaused) {
-        if (now >= burstPauseEndTime) ResetBurst();  // no shot in the frame the pause ends
+        if (now + kTimeSlack >= burstPauseEndTime) ResetBurst();  // no shot in the frame the pause ends
         return;
     }
-    if (now < nextFireTime) return;
+    if (now + kTimeSlack < nextFireTime) return;
     Fire();
     ++currentBurstCount;
     nextFireTime = now + interval;
