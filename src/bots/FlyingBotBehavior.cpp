@@ -24,7 +24,6 @@ constexpr float kGroundProbeAbove = 20;   // units above the point
 constexpr float kGroundProbeLength = 40;  // units
 constexpr float kLandingSpread = 0.4f;    // of the volume's size
 constexpr float kAirborneMargin = 2;      // units above the ground that count as still flying
-constexpr float kDetourLift = 3;          // units above the player on the short way into a chase
 constexpr double kWatchdogDelay = 2;      // s after the start
 constexpr float kMovedEnough = 0.1f;      // units
 
@@ -123,10 +122,9 @@ Routine FlyingBotBehavior::DetectPlayer() {
         if (currentState == BotState::Idle) {
             BeginPatrol();
         } else if (currentState == BotState::Patrolling) {
-            // The short way: no weapon and no bar until the next flying phase.
-            currentState = BotState::Chasing;
-            const Vec3 p = playerTransform->position();
-            SetTarget(Vec3(p.x, std::clamp(p.y + kDetourLift, minFlyHeight, maxFlyHeight), p.z));
+            // The same start as the frame step's: a chase begun here would otherwise
+            // keep the health bar hidden and the bombs off for its first phase.
+            StartChasingPlayer();
         }
     }
 }

@@ -112,6 +112,16 @@ TEST_F(FlyingBotTest, OneChaseCycleIsThreeSecondsOfBombingAndFiveOfRestOnTheGrou
     EXPECT_EQ(spans[3].phase, Phase::Waiting);
 }
 
+TEST_F(FlyingBotTest, AChaseTheDetectionRoutineStartsShowsTheBarAndBombsAtOnceToo) {
+    boss->updateTargetInterval = 0.001f;  // it checks right after every frame step
+    tw.Advance(0.6);                      // once the first half-second wait is over
+    PlayerAway(8);
+    tw.Step();  // the frame step starts the patrol, the routine then takes up the chase
+    ASSERT_EQ(boss->currentState, State::Chasing);
+    EXPECT_TRUE(bar->IsProgressUIActive());
+    EXPECT_TRUE(bombs->isActive);
+}
+
 TEST_F(FlyingBotTest, ThePlayerAtTwentyFiveKeepsAChaseButIsNotNoticedByAPatrol) {
     PlayerAway(25);
     tw.Advance(1);
