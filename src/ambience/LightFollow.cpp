@@ -29,10 +29,11 @@ std::shared_ptr<Mesh> LightFollow::BuildCone(float spotAngle, float range) {
     }
     std::vector<uint32_t> t;
     t.reserve(kConeSegments * 3);
+    // Wound to face outwards: the beam is seen from outside its cone.
     for (int i = 0; i < kConeSegments; ++i) {
         t.push_back(0);
-        t.push_back(static_cast<uint32_t>(1 + i));
         t.push_back(static_cast<uint32_t>(1 + (i + 1) % kConeSegments));
+        t.push_back(static_cast<uint32_t>(1 + i));
     }
     mesh->SetVertices(std::move(v));
     mesh->SetTriangles(std::move(t));

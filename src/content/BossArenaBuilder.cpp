@@ -185,7 +185,7 @@ void BuildLights(World& world, GameObject* arena, GameObject* boss, const Vec3& 
     auto* follow = head->AddComponent<LightFollow>();
     follow->targetTransform = &boss->transform();
     follow->spotLight = spot;
-    follow->beamColor = Color(1, 1, 1, 0.12f);
+    follow->beamColor = Color(1, 1, 1, 0.18f);
 
     GameObject* lamps = Node(world, "WarningLights", arena, centre);
     for (int i = 0; i < 4; ++i) {

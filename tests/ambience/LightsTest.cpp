@@ -51,7 +51,13 @@ TEST_F(LightsTest, TheConeHasAnApexAndATwentyFourSidedRimAtTheLightsRange) {
     EXPECT_NEAR(RimRadius(*cone), 10 * std::tan(30 * math::kDeg2Rad), 1e-4);
     EXPECT_FLOAT_EQ(cone->vertices()[5].z, 10);
     const auto& t = cone->triangles();
-    EXPECT_EQ(t[t.size() - 1], 1u) << "the last side closes on the first rim vertex";
+    EXPECT_EQ(t[t.size() - 2], 1u) << "the last side closes on the first rim vertex";
+    EXPECT_EQ(t[t.size() - 1], 24u);
+    // Its front faces out: a side's normal points away from the axis.
+    const Vec3 a = cone->vertices()[t[0]], b = cone->vertices()[t[1]], c = cone->vertices()[t[2]];
+    const Vec3 n = glm::cross(b - a, c - a);
+    const Vec3 mid = (b + c) * 0.5f;
+    EXPECT_GT(glm::dot(n, Vec3(mid.x, mid.y, 0)), 0.0f);
 }
 
 TEST_F(LightsTest, TheSpotlightTurnsToTheBossAndRebuildsItsConeWhenTheAngleChanges) {

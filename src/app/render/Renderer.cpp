@@ -91,9 +91,14 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
 
     const RenderRegistry& registry = *RenderRegistry::Of(world);
     list_.Build(registry, camera, settings);
-    DrawBatches(settings);
-    // The sky goes after the opaque objects, so only uncovered pixels pay for it.
+    // Transparent batches come last in the list. The sky goes between: after the opaque
+    // objects, so only uncovered pixels pay for it, and before what is seen through,
+    // which writes no depth and would otherwise vanish wherever the sky is behind it.
+    size_t firstTransparent = 0;
+    while (firstTransparent < list_.batches.size() && !list_.batches[firstTransparent].transparent) ++firstTransparent;
+    DrawBatches(settings, 0, firstTransparent);
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
+    DrawBatches(settings, firstTransparent, list_.batches.size());
     text_.Draw(world, registry, shaders_, list_.projection * list_.view, camera.transform().rotation());
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
@@ -174,8 +179,8 @@ void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSett
     }
 }
 
-void Renderer::DrawBatches(const RenderSettings* settings) {
-    if (list_.batches.empty()) return;
+void Renderer::DrawBatches(const RenderSettings* settings, size_t from, size_t to) {
+    if (from >= to) return;
     while (instanceBuffers_.size() < list_.batches.size()) {
         InstanceBuffer b;
         glGenBuffers(1, &b.vbo);
@@ -189,7 +194,7 @@ void Renderer::DrawBatches(const RenderSettings* settings) {
     int current = -1;
     bool blending = false;
     const int withLights = LightVariantFor(static_cast<int>(list_.localLights.size()));
-    for (size_t i = 0; i < list_.batches.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const DrawBatch& b = list_.batches[i];
         ProgramId id = ProgramFor(b.shader);
         int variant = b.localLights ? withLights : 0;

@@ -39,7 +39,8 @@ private:
     void DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width, int height);
     void DrawSky(const Camera& camera, const RenderSettings* settings);
     void SetFrameUniforms(ProgramId id, int lightVariant, const RenderSettings* settings);
-    void DrawBatches(const RenderSettings* settings);
+    // Batches [from, to) of the list.
+    void DrawBatches(const RenderSettings* settings, size_t from, size_t to);
 
     ShaderLibrary shaders_;
     MeshCache meshes_;
