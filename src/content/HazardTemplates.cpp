@@ -72,10 +72,24 @@ void MakeProjectile(GameObject* g, float radius) {
 GameObject* BuildGunBullet(World& world, GameObject* parent) {
     World::ConstructionScope scope(world);
     GameObject* g = world.CreateObject("GunBullet", parent);
-    Piece(world, g, PrimitiveType::Capsule, "Slug", Vec3(0), Vec3(0.22f, 0.2f, 0.22f), SlugGlow())
+    Piece(world, g, PrimitiveType::Capsule, "Slug", Vec3(0), Vec3(0.3f, 0.35f, 0.3f), SlugGlow())
         ->transform()
         .SetLocalRotation(math::Euler(90, 0, 0));
     MakeProjectile(g, 0.15f);
+    // A short glowing streak behind it, so a shot reads at a glance.
+    auto* trail = g->AddComponent<ParticleSystem>();
+    trail->looping = true;
+    trail->duration = 1;
+    trail->rateOverTime = 90;
+    trail->startLifetime = FloatRange(0.15f, 0.3f);
+    trail->startSpeed = FloatRange(0);
+    trail->startSize = FloatRange(0.12f, 0.2f);
+    trail->startColor = ColorRange(Color(1, 0.8f, 0.3f, 1), Color(1, 0.4f, 0.1f, 1));
+    trail->colorOverLifetimeEnd = Color(1, 0.3f, 0.1f, 0);
+    trail->sizeOverLifetimeEnd = 0.3f;
+    trail->shape = ParticleShape::Sphere;
+    trail->radius = 0.05f;
+    trail->simulationSpace = ParticleSimulationSpace::World;
     return g;
 }
 
