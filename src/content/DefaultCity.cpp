@@ -12,7 +12,9 @@
 #include "content/Colliders.h"
 #include "content/FinaleBuilder.h"
 #include "content/GameSetup.h"
+#include "content/GaugesBuilder.h"
 #include "content/GroundAreas.h"
+#include "content/GuidanceBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
@@ -205,9 +207,11 @@ void BuildDefaultCity(World& world) {
     AddDefaultProgression(world);
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    AddDefaultGauges(world);
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);
+    AddDefaultGuidance(world, kPlayerStart);
     AddDefaultBossArena(world);
 }
 

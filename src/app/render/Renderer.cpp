@@ -48,6 +48,7 @@ bool Renderer::Init(GlProfile profile, std::string& error) {
     if (!shaders_.Init(profile, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     text_.Init();
+    particles_.Init();
     return true;
 }
 
@@ -91,15 +92,15 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
 
     const RenderRegistry& registry = *RenderRegistry::Of(world);
     list_.Build(registry, camera, settings);
-    // Transparent batches come last in the list. The sky goes between: after the opaque
-    // objects, so only uncovered pixels pay for it, and before what is seen through,
-    // which writes no depth and would otherwise vanish wherever the sky is behind it.
-    size_t firstTransparent = 0;
-    while (firstTransparent < list_.batches.size() && !list_.batches[firstTransparent].transparent) ++firstTransparent;
-    DrawBatches(settings, 0, firstTransparent);
+    DrawBatches(settings, false);
+    // The sky goes after the opaque objects, so only uncovered pixels pay for it, and
+    // before the transparent ones, which write no depth and would be painted over.
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
-    DrawBatches(settings, firstTransparent, list_.batches.size());
-    text_.Draw(world, registry, shaders_, list_.projection * list_.view, camera.transform().rotation());
+    DrawBatches(settings, true);
+    const Quat viewRotation = camera.transform().rotation();
+    const Mat4 viewProj = list_.projection * list_.view;
+    text_.Draw(world, registry, shaders_, viewProj, viewRotation);
+    stats_.drawCalls += particles_.Draw(registry, shaders_, viewProj, list_.cameraPosition, viewRotation);
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }
@@ -179,8 +180,8 @@ void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSett
     }
 }
 
-void Renderer::DrawBatches(const RenderSettings* settings, size_t from, size_t to) {
-    if (from >= to) return;
+void Renderer::DrawBatches(const RenderSettings* settings, bool transparent) {
+    if (list_.batches.empty()) return;
     while (instanceBuffers_.size() < list_.batches.size()) {
         InstanceBuffer b;
         glGenBuffers(1, &b.vbo);
@@ -194,8 +195,9 @@ void Renderer::DrawBatches(const RenderSettings* settings, size_t from, size_t t
     int current = -1;
     bool blending = false;
     const int withLights = LightVariantFor(static_cast<int>(list_.localLights.size()));
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = 0; i < list_.batches.size(); ++i) {
         const DrawBatch& b = list_.batches[i];
+        if (b.transparent != transparent) continue;
         ProgramId id = ProgramFor(b.shader);
         int variant = b.localLights ? withLights : 0;
         int key = static_cast<int>(id) * kLightVariants + variant;
