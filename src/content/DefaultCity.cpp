@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BossArenaBuilder.h"
 #include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
@@ -211,6 +212,7 @@ void BuildDefaultCity(World& world) {
     AddDefaultBots(world);
     AddDefaultPets(world, player);
     AddDefaultGuidance(world, kPlayerStart);
+    AddDefaultBossArena(world);
 }
 
 }  // namespace sky::content

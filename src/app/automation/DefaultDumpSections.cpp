@@ -1,10 +1,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "ambience/SkyDump.h"
 #include "audio/AudioDump.h"
+#include "bots/BossDump.h"
 #include "bots/BotsDump.h"
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
+#include "hazards/ProjectilesDump.h"
 #include "hud/HudDump.h"
 #include "leaderboard/LeaderboardDump.h"
 #include "monetization/AdsDump.h"
@@ -105,6 +108,9 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("leaderboard", Whole<LeaderboardDumpSection>);
     registry.Register("tutorial", Whole<TutorialDumpSection>);
     registry.Register("interstitial", Whole<InterstitialDumpSection>);
+    registry.Register("boss", Whole<BossDumpSection>);
+    registry.Register("projectiles", Whole<ProjectilesDumpSection>);
+    registry.Register("sky", Whole<SkyDumpSection>);
 }
 
 }  // namespace sky
