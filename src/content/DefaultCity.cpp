@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BonusBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
@@ -204,6 +205,7 @@ void BuildDefaultCity(World& world) {
     SetPlayArea(world, layout);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    AddDefaultBonuses(world, kPlayerStart);
     BuildAdScreen(world);
 }
 

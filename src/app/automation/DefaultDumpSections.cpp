@@ -2,6 +2,7 @@
 
 #include "app/automation/DumpRegistry.h"
 #include "audio/AudioDump.h"
+#include "bonuses/BonusDump.h"
 #include "core/GameManager.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
@@ -93,6 +94,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("buttons", Whole<UiButtonsDumpSection>);
     registry.Register("audio", Whole<AudioDumpSection>);
     registry.Register("animator", Whole<AnimatorDumpSection>);
+    registry.Register("bonuses", Whole<BonusesDumpSection>);
+    registry.Register("wheel", Whole<WheelDumpSection>);
 }
 
 }  // namespace sky
