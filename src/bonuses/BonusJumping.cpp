@@ -1,7 +1,6 @@
 #include "bonuses/BonusJumping.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/core/Inspect.h"
 #include "platform/core/Transform.h"
@@ -21,32 +20,25 @@ void BonusJumping::Start() {
 }
 
 Routine BonusJumping::HopCycle() {
+    // One move at a time, each lasting its length over jumpSpeed; every move ends
+    // exactly where it was going.
     for (;;) {
-        for (int i = 0; i < numberOfBounces; ++i) {
-            const Vec3 top = originalPosition + Vec3(0, HopHeight(jumpHeightRange, i, numberOfBounces), 0);
-            // Built before the co_await: temporaries inside one are not safe with our compiler.
-            Routine up = MoveBetween(transform().position(), top);
-            co_await std::move(up);
-            Routine down = MoveBetween(transform().position(), originalPosition);
-            co_await std::move(down);
+        for (int i = 0; i < numberOfBounces * 2; ++i) {
+            const Vec3 from = transform().position();
+            const Vec3 to = i % 2 == 0 ? originalPosition + Vec3(0, HopHeight(jumpHeightRange, i / 2, numberOfBounces), 0)
+                                       : originalPosition;
+            const double duration = jumpSpeed > 0 ? glm::length(to - from) / jumpSpeed : 0.0;
+            for (double elapsed = 0; elapsed < duration; elapsed += world().time.deltaTime) {
+                const float t = std::clamp(jumpCurve.Evaluate(static_cast<float>(elapsed / duration)), 0.0f, 1.0f);
+                transform().SetPosition(from + (to - from) * t);
+                co_await NextFrame();
+            }
+            transform().SetPosition(to);
         }
         co_await WaitSeconds(pauseDuration);
         // A series without hops or pause would spin inside one frame.
         if (numberOfBounces <= 0 && pauseDuration <= 0) co_await NextFrame();
     }
-}
-
-Routine BonusJumping::MoveBetween(Vec3 from, Vec3 to) {
-    const float length = glm::length(to - from);
-    const double duration = jumpSpeed > 0 ? length / jumpSpeed : 0.0;
-    double elapsed = 0;
-    while (elapsed < duration) {
-        const float t = std::clamp(jumpCurve.Evaluate(static_cast<float>(elapsed / duration)), 0.0f, 1.0f);
-        transform().SetPosition(from + (to - from) * t);
-        co_await NextFrame();
-        elapsed += world().time.deltaTime;
-    }
-    transform().SetPosition(to);
 }
 
 void BonusJumping::OnDisable() {

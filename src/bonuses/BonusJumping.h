@@ -28,7 +28,6 @@ public:
 
 private:
     Routine HopCycle();
-    Routine MoveBetween(Vec3 from, Vec3 to);
 
     bool started_ = false;
 };

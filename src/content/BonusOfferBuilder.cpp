@@ -27,9 +27,9 @@ const Color kYes{0.2f, 0.68f, 0.3f, 1};
 const Color kNo{0.8f, 0.26f, 0.26f, 1};
 const Color kBadge{0.25f, 0.4f, 0.8f, 1};
 constexpr Vec3 kVolume{3, 3, 3};
-// The package sign: canvas units and metres per unit (about 4 x 2.6 m).
-constexpr Vec2 kSignSize{360, 240};
-constexpr float kMetresPerUnit = 0.011f;
+// The package sign: canvas units and metres per unit.
+constexpr Vec2 kSignSize{360, 240};  // about 2.9 x 1.9 m
+constexpr float kMetresPerUnit = 0.008f;
 
 struct OfferPanel {
     GameObject* panel = nullptr;
