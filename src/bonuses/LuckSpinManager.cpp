@@ -184,6 +184,12 @@ Routine LuckSpinManager::ShowAdRoutine() {
     // with our compiler.
     Routine show = ads->ShowRewardedAd(std::move(onComplete), std::move(onFail));
     co_await std::move(show);
+    // The advertisement hands the controls back when it closes; the panel, still open
+    // on top of the game, takes them again.
+    Ref<AdsManager> adsRef(ads);
+    auto closed = WaitUntil([adsRef] { return !adsRef || !adsRef->areGameControlsSuspended; });
+    co_await closed;
+    if (IsPanelOpen()) SetControls(false);
 }
 
 void LuckSpinManager::StartSpin() {
