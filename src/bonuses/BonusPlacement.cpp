@@ -4,17 +4,18 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace sky::bonusplace {
 
-Vec3 RandomPosition(World& world, const std::vector<Ref<Transform>>& surfaces, float heightOffset,
+Vec3 RandomPosition(Random& random, const std::vector<Ref<Transform>>& surfaces, float heightOffset,
                     std::string_view logPrefix, int& surface) {
     surface = -1;
     if (surfaces.empty()) return Vec3(0);
-    const int pick = world.random.Range(0, static_cast<int>(surfaces.size()));
+    const int pick = random.Range(0, static_cast<int>(surfaces.size()));
     Transform* t = surfaces[static_cast<size_t>(pick)].Get();
     if (!t) return Vec3(0);
     surface = pick;
@@ -25,8 +26,8 @@ Vec3 RandomPosition(World& world, const std::vector<Ref<Transform>>& surfaces, f
         return origin + Vec3(0, heightOffset, 0);
     }
     const Bounds b = collider->bounds();
-    const float x = world.random.Range(b.min().x, b.max().x);
-    const float z = world.random.Range(b.min().z, b.max().z);
+    const float x = random.Range(b.min().x, b.max().x);
+    const float z = random.Range(b.min().z, b.max().z);
     return Vec3(x, origin.y + heightOffset, z);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 
 namespace sky {
+class Random;
 class Transform;
 class World;
 }  // namespace sky
@@ -18,7 +19,7 @@ namespace sky::bonusplace {
 // y its own height plus heightOffset. A surface without a collider gives its own
 // position raised by heightOffset, and says so under logPrefix. Index of the surface
 // picked in `surface` (-1 when none is usable).
-Vec3 RandomPosition(World& world, const std::vector<Ref<Transform>>& surfaces, float heightOffset,
+Vec3 RandomPosition(Random& random, const std::vector<Ref<Transform>>& surfaces, float heightOffset,
                     std::string_view logPrefix, int& surface);
 
 // World positions of the active objects with that tag whose name contains nameFilter

@@ -17,6 +17,15 @@ constexpr double kFillStep = 0.1;      // s between two bonuses of a fill
 constexpr double kMonitorStep = 1.0;   // s between two looks for missing bonuses
 }  // namespace
 
+void HeightBonusSpawnManager::Awake() {
+    // Seeded by the area's name (FNV-1a), the same on every machine.
+    const GameObject* area = gameObject().parent();
+    const std::string& name = area ? area->name : gameObject().name;
+    uint64_t seed = 1469598103934665603ull;
+    for (unsigned char c : name) seed = (seed ^ c) * 1099511628211ull;
+    random.Seed(seed);
+}
+
 GameObject* HeightBonusSpawnManager::Container() {
     // The ground area may switch this manager before its own first frame.
     if (!bonusContainer) bonusContainer = gameObject().FindChild("BonusContainer");
@@ -109,12 +118,12 @@ int HeightBonusSpawnManager::GetCurrentBonusCount() const {
     return n;
 }
 
-float HeightBonusSpawnManager::GetRandomSpawnTime() { return world().random.Range(spawnTimeMin, spawnTimeMax); }
+float HeightBonusSpawnManager::GetRandomSpawnTime() { return random.Range(spawnTimeMin, spawnTimeMax); }
 
 float HeightBonusSpawnManager::DrawHeight() {
     float total = 0;
     for (const auto& [metres, weight] : heightProbabilities) total += weight;
-    const float r = world().random.Range(0.0f, total);
+    const float r = random.Range(0.0f, total);
     float running = 0;
     for (const auto& [metres, weight] : heightProbabilities) {
         running += weight;
@@ -129,7 +138,7 @@ HeightBonusController* HeightBonusSpawnManager::SpawnBonus() {
     const std::vector<Vec3> taken = bonusplace::TaggedPositions(world(), kBonusName, kBonusName);
     for (int attempt = 0; attempt < kPlacementAttempts; ++attempt) {
         int surface = -1;
-        const Vec3 p = bonusplace::RandomPosition(world(), spawnPlanes, spawnHeightOffset, "HeightBonusSpawnManager",
+        const Vec3 p = bonusplace::RandomPosition(random, spawnPlanes, spawnHeightOffset, "HeightBonusSpawnManager",
                                                   surface);
         if (surface < 0 || !bonusplace::FarFromAll(p, taken, minDistanceBetweenBonuses)) continue;
         GameObject* bonus = world().Instantiate(heightBonusPrefab, p, Quat(1, 0, 0, 0), container);

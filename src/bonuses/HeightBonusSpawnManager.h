@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 
 namespace sky {
@@ -32,6 +33,9 @@ public:
     bool isSpawning = false;                                   // the respawn routine runs
     bool isSpawningEnabled = true;
     Ref<GameObject> bonusContainer;
+    // Its own draws (places, values, waits): bonuses that keep spawning while the player
+    // walks the streets leave the world's randomness (bots, effects) as it would be.
+    Random random;
 
     static constexpr const char* kBonusName = "HeightBonus";
 
@@ -46,6 +50,7 @@ public:
     // One bonus at a free place, when below the limit; the new bonus or null.
     HeightBonusController* SpawnBonus();
 
+    void Awake() override;
     void Start() override;
     void Inspect(PropertyVisitor& v) override;
 

@@ -63,7 +63,7 @@ GameObject* JumpBonusSpawnManager::SpawnBonus() {
     const std::vector<Vec3> taken = bonusplace::TaggedPositions(world(), kTag, "");
     for (int attempt = 0; attempt < kPlacementAttempts; ++attempt) {
         int surface = -1;
-        const Vec3 p = bonusplace::RandomPosition(world(), spawnPlanes, spawnHeightOffset, "JumpBonusSpawnManager",
+        const Vec3 p = bonusplace::RandomPosition(world().random, spawnPlanes, spawnHeightOffset, "JumpBonusSpawnManager",
                                                   surface);
         if (surface < 0 || !bonusplace::FarFromAll(p, taken, minDistanceBetweenBonuses)) continue;
         GameObject* parent = bonusParent.Get();

@@ -126,16 +126,19 @@ LuckSpinManager* BuildPanel(World& world) {
     return manager;
 }
 
-// Top right, under the settings button, with its badge and the countdown beside it.
+// Top right, beside the pets button under the settings button (below them a landscape
+// phone's zoom slider reaches up); the badge on its corner and the countdown under it.
 void BuildHudButton(World& world, LuckSpinManager& manager) {
     GameObject* hud = HudCanvas(world);
-    Button* open = UiButton(world, "LuckWheelButton", hud, kTopRight, {-kEdge, -(kEdge + 110)}, {200, 92}, "Luck Wheel",
+    const Vec2 besidePets{-(kEdge + 200 + 16), -(kEdge + 92 + 16)};
+    Button* open = UiButton(world, "LuckWheelButton", hud, kTopRight, besidePets, {200, 80}, "Luck Wheel",
                             Color(0.75f, 0.35f, 0.75f, 0.95f), 30, kTopRight);
-    Image* badge = UiPanelAt(world, "Badge", &open->gameObject(), {0, 1}, kCentre, {4, -4}, {34, 34},
+    Image* badge = UiPanelAt(world, "Badge", &open->gameObject(), {0, 1}, kCentre, {4, -4}, {30, 30},
                              Color(1, 0.2f, 0.2f, 1));
     badge->raycastTarget = false;
-    Text* cooldown = UiText(world, "Cooldown", &open->gameObject(), {0.5f, 0}, {0.5f, 1}, {0, -4}, {200, 40}, 28,
+    Text* cooldown = UiText(world, "Cooldown", &open->gameObject(), {0.5f, 0}, {0.5f, 1}, {0, -4}, {200, 44}, 30,
                             TextAlignment::MiddleCenter);
+    cooldown->bold = true;
     manager.mainMenuSpinButton = open;
     manager.warningImage = badge;
     manager.externalCooldownText = cooldown;

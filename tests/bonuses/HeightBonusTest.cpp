@@ -52,7 +52,7 @@ TEST(HeightBonusSpawnManager, TheDefaultWeightsAreScaledWithAWarningAndTheDrawFo
     const std::pair<float, float> draws[] = {{0, 1}, {0.45f, 1}, {0.46f, 2}, {0.774f, 2}, {0.776f, 3},
                                              {0.93f, 3}, {0.94f, 5}, {1, 5}};
     for (auto [r, metres] : draws) {
-        h.s.w->random.Script({r});
+        h.manager->random.Script({r});
         EXPECT_EQ(h.manager->DrawHeight(), metres) << r;
     }
 }
