@@ -31,6 +31,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ModalPanel.h"
+#include "platform/ui/UILayout.h"
 #include "progression/WinController.h"
 #include "save/GameSaveManager.h"
 
@@ -196,11 +197,15 @@ BonusSparkle* AddSparkleEffect(World& world, GameObject* at, const Color& color,
 Vec2 HudCounterTarget(GameObject* hud, const char* counterName) {
     GameObject* counter = hud ? hud->FindChild(counterName) : nullptr;
     GameObject* icon = counter ? counter->FindChild("Icon") : nullptr;
-    auto* hudRect = hud ? hud->GetComponent<RectTransform>() : nullptr;
     auto* target = icon ? icon->GetComponent<RectTransform>() : counter ? counter->GetComponent<RectTransform>() : nullptr;
-    if (!hudRect || !target) return Vec2(0);
-    const UIRect a = target->canvasRect(), h = hudRect->canvasRect();
-    return Vec2(a.x + a.width * 0.5f, a.y + a.height * 0.5f) - Vec2(h.x + h.width * 0.5f, h.y + h.height * 0.5f);
+    if (!target) return Vec2(0);
+    // The icon's centre in the HUD's own units, from the HUD's centre (where a
+    // centre-anchored child at anchored position 0 sits).
+    const UIRect screen = target->screenRect();
+    const UIFrame frame = uilayout::FrameOf(*hud);
+    Vec2 local(0);
+    if (!frame.ToLocal(Vec2(screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f), local)) return Vec2(0);
+    return local - Vec2(frame.rect.x + frame.rect.width * 0.5f, frame.rect.y + frame.rect.height * 0.5f);
 }
 
 Template HeightBonusTemplate() {
