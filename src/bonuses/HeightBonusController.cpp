@@ -15,15 +15,6 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace sky {
-namespace {
-
-// Bots that can grow take the bonus; until they can, touching it only removes it.
-template <class Bot>
-void RaiseBotHeight(Bot& bot, float metres) {
-    if constexpr (requires { bot.IncreaseMaxJumpHeight(metres); }) bot.IncreaseMaxJumpHeight(metres);
-}
-
-}  // namespace
 
 HeightBonusController::Appearance HeightBonusController::AppearanceFor(float h) {
     if (h == 1) return {2.0f, Color(0.3f, 0.7f, 1, 1)};
@@ -96,7 +87,7 @@ void HeightBonusController::CollectByBot(GameObject& bot) {
         Log::Error("HeightBonusController: BotController не найден на " + bot.name);
         return;
     }
-    RaiseBotHeight(*controller, heightIncreaseM);
+    controller->IncreaseMaxJumpHeight(heightIncreaseM);  // metres, as the bot counts them
 }
 
 void HeightBonusController::Inspect(PropertyVisitor& v) {
