@@ -12,6 +12,7 @@
 #include "content/Colliders.h"
 #include "content/FinaleBuilder.h"
 #include "content/GameSetup.h"
+#include "content/GaugesBuilder.h"
 #include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
 #include "content/PetShopBuilder.h"
@@ -206,6 +207,7 @@ void BuildDefaultCity(World& world) {
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     AddDefaultBonuses(world, kPlayerStart);
+    AddDefaultGauges(world);
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);
