@@ -155,20 +155,54 @@ void AddRoofHeightBonuses(World& world, GameObject* root, const Vec3& start) {
     }
 }
 
-// The tower with a rooftop win whose roof is lowest: a reborn player's first climb.
-GameObject* LowestWinTower(World& world) {
-    GameObject* best = nullptr;
-    float lowest = 0;
+struct ColumnSite {
+    GameObject* tower = nullptr;
+    Vec3 outward{0};  // unit normal of the face it climbs
+};
+
+bool IsUnder(const GameObject* g, const GameObject* root) {
+    for (; g; g = g->parent())
+        if (g == root) return true;
+    return false;
+}
+
+// Where the column rises (a metre off the face, kWallGap) is free of every collider
+// and trigger volume but the tower's own, from a little above the pavement to above
+// the roof.
+bool SiteIsClear(World& world, GameObject& tower, const Bounds& body, const Vec3& outward) {
+    const Vec3 foot = body.center + outward * (glm::dot(glm::abs(outward), body.extents) + kWallGap);
+    const Bounds column(Vec3(foot.x, body.center.y + 1.0f, foot.z), Vec3(1.6f, body.size().y + 1.4f, 1.6f));
+    for (Collider* c : world.FindObjectsOfType<Collider>()) {
+        if (!c->enabled() || IsUnder(&c->gameObject(), &tower)) continue;  // disabled: bounds only (spawn strips)
+        const Bounds b = c->bounds();
+        const Vec3 d = glm::abs(b.center - column.center), reach = b.extents + column.extents;
+        if (d.x < reach.x && d.y < reach.y && d.z < reach.z) return false;
+    }
+    return true;
+}
+
+// The rooftop-win tower with the lowest roof (a reborn player's first climb), on its
+// free face nearest the start; other things may already stand against a face.
+ColumnSite ColumnSiteFor(World& world, const Vec3& start) {
+    std::vector<GameObject*> towers;
     for (WinController* zone : world.FindObjectsOfType<WinController>()) {
         GameObject* tower = zone->gameObject().parent();
-        if (!tower || !tower->FindChild("Body")) continue;
-        const float top = BodyBounds(*tower).max().y;
-        if (!best || top < lowest) {
-            best = tower;
-            lowest = top;
-        }
+        if (tower && tower->FindChild("Body")) towers.push_back(tower);
     }
-    return best;
+    std::sort(towers.begin(), towers.end(),
+              [](GameObject* a, GameObject* b) { return BodyBounds(*a).max().y < BodyBounds(*b).max().y; });
+    for (GameObject* tower : towers) {
+        const Bounds body = BodyBounds(*tower);
+        std::vector<Vec3> faces = {Vec3(-1, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, -1), Vec3(0, 0, 1)};
+        auto distance = [&](const Vec3& n) {
+            return glm::length(body.center + n * glm::dot(glm::abs(n), body.extents) - start);
+        };
+        std::sort(faces.begin(), faces.end(), [&](const Vec3& a, const Vec3& b) { return distance(a) < distance(b); });
+        for (const Vec3& n : faces)
+            if (SiteIsClear(world, *tower, body, n)) return {tower, n};
+    }
+    Log::Warning("BonusBuilder: нет свободной стены для бонусов прыжка");
+    return {};
 }
 
 }  // namespace
@@ -263,7 +297,7 @@ HeightBonusController* AddHeightBonus(World& world, GameObject* parent, const st
     return c;
 }
 
-JumpBonusSpawnManager* AddJumpBonusColumn(World& world, GameObject* building, const Vec3& towards) {
+JumpBonusSpawnManager* AddJumpBonusColumn(World& world, GameObject* building, const Vec3& towards, const Vec3& outward) {
     if (!building) {
         Log::Error("BonusBuilder: здание для бонусов прыжка не задано");
         return nullptr;
@@ -276,13 +310,14 @@ JumpBonusSpawnManager* AddJumpBonusColumn(World& world, GameObject* building, co
     GameObject* slots = world.CreateObject("JumpSlots", root);
 
     const Bounds b = BodyBounds(*building);
-    // The face nearest `towards`, on X or Z.
-    const Vec3 d = towards - b.center;
-    Vec3 out(0);
-    if (std::abs(d.x) / std::max(b.extents.x, 0.01f) > std::abs(d.z) / std::max(b.extents.z, 0.01f))
-        out.x = d.x < 0 ? -1.0f : 1.0f;
-    else
-        out.z = d.z < 0 ? -1.0f : 1.0f;
+    Vec3 out = outward;
+    if (glm::length(out) < 0.5f) {
+        // The face nearest `towards`, on X or Z.
+        const Vec3 d = towards - b.center;
+        out = std::abs(d.x) / std::max(b.extents.x, 0.01f) > std::abs(d.z) / std::max(b.extents.z, 0.01f)
+                  ? Vec3(d.x < 0 ? -1.0f : 1.0f, 0, 0)
+                  : Vec3(0, 0, d.z < 0 ? -1.0f : 1.0f);
+    }
     const Vec3 foot(b.center.x + out.x * (b.extents.x + kWallGap), b.min().y, b.center.z + out.z * (b.extents.z + kWallGap));
     // The top slot a little above the roof, so the last jumps land on it.
     const float span = b.size().y + 1.5f - kFirstSlotHeight;
@@ -316,7 +351,8 @@ void AddDefaultBonuses(World& world, const Vec3& start) {
     GameObject* heights = world.CreateObject("HeightBonuses", root);
     FillGroundAreas(world);
     AddRoofHeightBonuses(world, heights, start);
-    AddJumpBonusColumn(world, LowestWinTower(world), start);
+    const ColumnSite site = ColumnSiteFor(world, start);
+    AddJumpBonusColumn(world, site.tower, start, site.outward);
     if (auto* save = world.FindObjectOfType<GameSaveManager>()) {
         save->heightBonusParent = heights;
         save->jumpBonusParent = root->FindChild("JumpBonuses");

@@ -47,10 +47,12 @@ Template JumpFlyInTemplate();
 // A height bonus placed by hand, hopping in place.
 HeightBonusController* AddHeightBonus(World& world, GameObject* parent, const std::string& name, const Vec3& position,
                                       float metres);
-// Jump bonuses in a column up the face of `building` nearest `towards`, one slot each,
-// close enough that each is reached from the one below with the jump it gives; the
-// scene's jump bonus spawner puts them back into the same slots after a rebirth.
-JumpBonusSpawnManager* AddJumpBonusColumn(World& world, GameObject* building, const Vec3& towards);
+// Jump bonuses in a column up a face of `building` (the one `outward` points from, or
+// without it the one nearest `towards`), one slot each, close enough that each is
+// reached from the one below with the jump it gives; the scene's jump bonus spawner
+// puts them back into the same slots after a rebirth.
+JumpBonusSpawnManager* AddJumpBonusColumn(World& world, GameObject* building, const Vec3& towards,
+                                          const Vec3& outward = Vec3(0));
 // Offers standing at a street position (volume 3 x 3 x 3 m) with the package on a sign.
 BonusReward* AddBonusReward(World& world, const std::string& name, const Vec3& position, int wins, int jumps,
                             float heightMetres);
@@ -59,7 +61,8 @@ InAppBonus* AddInAppBonus(World& world, const std::string& name, const Vec3& pos
 LuckSpinManager* AddLuckWheel(World& world, const Vec3& standPosition);
 
 // The default city's set: height bonuses on the streets of every ground area and on
-// roofs near the start, the jump bonus column up the lowest rooftop-win tower, three
+// roofs near the start, the jump bonus column up the lowest rooftop-win tower (on its
+// free face nearest the start: nothing else may stand where it climbs), three
 // offers on the side streets and the luck wheel on the start plaza.
 void AddDefaultBonuses(World& world, const Vec3& start);
 

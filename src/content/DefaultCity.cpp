@@ -206,11 +206,12 @@ void BuildDefaultCity(World& world) {
     AddDefaultProgression(world);
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
-    AddDefaultBonuses(world, kPlayerStart);
     AddDefaultGauges(world);
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);
+    // Last: the jump bonus column takes a tower face that nothing else stands against.
+    AddDefaultBonuses(world, kPlayerStart);
 }
 
 }  // namespace sky::content

@@ -117,6 +117,23 @@ bool ClimbTheColumn(CityScenario& city, const Vec3& towardsWall, float roof) {
     return false;
 }
 
+bool IsUnder(const GameObject* g, const GameObject* root) {
+    for (; g; g = g->parent())
+        if (g == root) return true;
+    return false;
+}
+
+// The rooftop-win tower whose face the column climbs (its footprint within reach of the foot).
+GameObject* ColumnTower(CityScenario& city, const Vec3& foot) {
+    for (WinController* z : city->FindObjectsOfType<WinController>()) {
+        GameObject* tower = z->gameObject().parent();
+        const Bounds body = tower->FindChild("Body")->GetComponent<MeshRenderer>()->bounds();
+        const Vec3 d = body.center - foot;
+        if (std::abs(d.x) < body.extents.x + 1.5f && std::abs(d.z) < body.extents.z + 1.5f) return tower;
+    }
+    return nullptr;
+}
+
 TEST(BonusScenario, AfterARebirthTheJumpBonusesCarryAOneJumpPlayerUpToARooftopWinAndTheStateSurvivesARelaunch) {
     CityScenario city(Filling());
     city.Advance(SimulatedAdsSdk::kInitializeLatency + SimulatedAdsSdk::kLoadLatency + 0.3);
@@ -153,19 +170,15 @@ TEST(BonusScenario, AfterARebirthTheJumpBonusesCarryAOneJumpPlayerUpToARooftopWi
     GameObject* lowest = city.Find("Bonuses/JumpBonuses/JumpBonus (1)");
     ASSERT_NE(lowest, nullptr);
     const Vec3 foot(lowest->transform().position().x, 0.3f, lowest->transform().position().z);
-    WinController* zone = nullptr;
-    float roof = 0;
-    Vec3 wall(0);
-    for (WinController* z : city->FindObjectsOfType<WinController>()) {
-        const Bounds body = z->gameObject().parent()->FindChild("Body")->GetComponent<MeshRenderer>()->bounds();
-        const Vec3 d = body.center - foot;
-        if (std::abs(d.x) < body.extents.x + 1.5f && std::abs(d.z) < body.extents.z + 1.5f) {
-            zone = z;
-            roof = body.max().y;
-            wall = Vec3(d.x, 0, d.z);
-        }
-    }
-    ASSERT_NE(zone, nullptr) << "the column stands by a tower with a rooftop win";
+    GameObject* tower = ColumnTower(city, foot);
+    ASSERT_NE(tower, nullptr) << "the column stands by a tower with a rooftop win";
+    WinController* zone = tower->GetComponentInChildren<WinController>();
+    const Bounds body = tower->FindChild("Body")->GetComponent<MeshRenderer>()->bounds();
+    const float roof = body.max().y;
+    // Straight at the face: the column stands off its middle.
+    Vec3 wall = body.center - foot;
+    if (std::abs(wall.x) / body.extents.x > std::abs(wall.z) / body.extents.z) wall = Vec3(wall.x, 0, 0);
+    else wall = Vec3(0, 0, wall.z);
     city.Teleport(foot);
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.player()->isGrounded; }, kWait));
     const float growth = city.game()->MaxJumpHeight;
@@ -244,6 +257,12 @@ TEST(BonusScenario, OffersTheWheelAndTheJumpColumnSetOffNothingElse) {
     CityScenario city;
     const auto triggers = Triggers(city);
     const Vec3 spawn = city.playerPosition();
+    GameObject* lowest = city.Find("Bonuses/JumpBonuses/JumpBonus (1)");
+    ASSERT_NE(lowest, nullptr);
+    // The column leads to its tower's roof: the tower's own volumes (its win zone, its
+    // climb gauge) are where it is meant to be.
+    GameObject* tower = ColumnTower(city, lowest->transform().position());
+    ASSERT_NE(tower, nullptr);
     std::vector<std::pair<GameObject*, Bounds>> ours;
     for (BonusReward* o : city->FindObjectsOfType<BonusReward>())
         ours.emplace_back(&o->gameObject(), o->GetComponent<BoxCollider>()->bounds());
@@ -257,8 +276,9 @@ TEST(BonusScenario, OffersTheWheelAndTheJumpColumnSetOffNothingElse) {
     for (auto& [mine, box] : ours) {
         SCOPED_TRACE(mine->name);
         EXPECT_FALSE(box.Contains(spawn)) << "the start is inside";
+        const bool climbs = mine->parent() == lowest->parent();
         for (auto& [other, volume] : triggers) {
-            if (other == mine) continue;
+            if (other == mine || (climbs && IsUnder(other, tower))) continue;
             EXPECT_FALSE(Overlap(box, volume, 0.3f)) << "within the player's reach of " << other->name;
         }
     }
