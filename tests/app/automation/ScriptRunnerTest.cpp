@@ -93,9 +93,8 @@ TEST_F(ScriptRunnerTest, DumpHasBaseFieldsThenSectionsInRegistrationOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"dump", "frame", "time", "unscaledTime", "timeScale", "player", "game",
                                               "camera", "hud", "save", "analytics", "ads", "portals", "rebirth", "death",
                                               "ui", "buttons", "audio", "animator", "finale", "bots", "pets",
-                                              "leaderboard", "tutorial", "interstitial", "boss", "projectiles", "sky", "bonuses",
-                                              "wheel",
-                                              "zeta", "alpha", "broken"}));
+                                              "leaderboard", "tutorial", "interstitial", "boss", "projectiles", "sky",
+                                              "bonuses", "wheel", "zeta", "alpha", "broken"}));
     EXPECT_EQ(d["zeta"]["n"], 2);
     EXPECT_EQ(d["alpha"], "second");
     EXPECT_EQ(d["broken"]["error"], "boom");
