@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BonusBuilder.h"
 #include "content/BossArenaBuilder.h"
 #include "content/BotBuilder.h"
 #include "content/CityLayout.h"
@@ -213,6 +214,8 @@ void BuildDefaultCity(World& world) {
     AddDefaultPets(world, player);
     AddDefaultGuidance(world, kPlayerStart);
     AddDefaultBossArena(world);
+    // Last: the jump bonus column takes a tower face that nothing else stands against.
+    AddDefaultBonuses(world, kPlayerStart);
 }
 
 }  // namespace sky::content

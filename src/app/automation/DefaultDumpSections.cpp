@@ -3,6 +3,7 @@
 #include "app/automation/DumpRegistry.h"
 #include "ambience/SkyDump.h"
 #include "audio/AudioDump.h"
+#include "bonuses/BonusDump.h"
 #include "bots/BossDump.h"
 #include "bots/BotsDump.h"
 #include "core/GameManager.h"
@@ -111,6 +112,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("boss", Whole<BossDumpSection>);
     registry.Register("projectiles", Whole<ProjectilesDumpSection>);
     registry.Register("sky", Whole<SkyDumpSection>);
+    registry.Register("bonuses", Whole<BonusesDumpSection>);
+    registry.Register("wheel", Whole<WheelDumpSection>);
 }
 
 }  // namespace sky

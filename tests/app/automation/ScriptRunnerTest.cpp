@@ -94,7 +94,7 @@ TEST_F(ScriptRunnerTest, DumpHasBaseFieldsThenSectionsInRegistrationOrder) {
                                               "camera", "hud", "save", "analytics", "ads", "portals", "rebirth", "death",
                                               "ui", "buttons", "audio", "animator", "finale", "bots", "pets",
                                               "leaderboard", "tutorial", "interstitial", "boss", "projectiles", "sky",
-                                              "zeta", "alpha", "broken"}));
+                                              "bonuses", "wheel", "zeta", "alpha", "broken"}));
     EXPECT_EQ(d["zeta"]["n"], 2);
     EXPECT_EQ(d["alpha"], "second");
     EXPECT_EQ(d["broken"]["error"], "boom");
