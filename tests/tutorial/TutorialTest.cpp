@@ -124,12 +124,13 @@ TEST(Tutorial, ALoadWithProgressResumesAtTheNextPoint) {
 TEST(Tutorial, AFinishedTutorialEndsForGoodAndNeverReturns) {
     TutorialScene s;
     s.w.Step(2);
+    const Ref<GameObject> button = s.button;  // the object is gone once the frame ends
     s.t->Initialize(3);
     s.w.Step();
     EXPECT_TRUE(s.t->isTutorialFinished);
     EXPECT_EQ(s.t->TotalProgress(), TutorialManager::kEnded);
     EXPECT_EQ(s.t->PointCount(), 0);
-    EXPECT_TRUE(s.button->isDestroyed());
+    EXPECT_FALSE(button) << "the guide button is destroyed";
     EXPECT_FALSE(s.panel->activeSelf());
     s.t->ForceShowTutorial();
     s.t->Initialize(1);
