@@ -76,6 +76,9 @@ public:
     void RequestSceneLoad(SceneBuilder builder, std::string name = "Main");
     void RequestReloadScene();
     const std::string& sceneName() const { return sceneName_; }
+    // True while the scene is being torn down (a load or the world's end): an OnDestroy
+    // then leaves the rest of the scene alone.
+    bool isUnloadingScene() const { return bulkUnload_; }
     int64_t sceneLoadCount() const { return sceneLoads_; }
     // Unique to this world within the process: state kept in statics can tell a world
     // that has gone from the current one, even one built at the same address.
