@@ -13,6 +13,7 @@
 #include "content/HudBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
+#include "content/ShopBuilder.h"
 #include "content/StreetMarkings.h"
 #include "content/Templates.h"
 #include "platform/core/World.h"
@@ -204,6 +205,7 @@ void BuildDefaultCity(World& world) {
     SetPlayArea(world, layout);
     AddDefaultProgression(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    BuildShopAndLocations(world, player, kPlayerStart);
     BuildAdScreen(world);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/automation/DumpRegistry.h"
 #include "audio/AudioDump.h"
+#include "core/GameLevelsManagerDump.h"
 #include "core/GameManager.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
@@ -12,6 +13,7 @@
 #include "progression/ProgressionDump.h"
 #include "save/DeathDump.h"
 #include "save/SaveDump.h"
+#include "shop/ShopDump.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
@@ -93,6 +95,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("buttons", Whole<UiButtonsDumpSection>);
     registry.Register("audio", Whole<AudioDumpSection>);
     registry.Register("animator", Whole<AnimatorDumpSection>);
+    registry.Register("shop", Whole<ShopDumpSection>);
+    registry.Register("locations", Whole<LocationsDumpSection>);
 }
 
 }  // namespace sky
