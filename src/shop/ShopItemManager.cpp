@@ -20,7 +20,13 @@ void ShopItemManager::Start() {
     if (Button* minus = buttonMinus.Get()) minusClick_ = minus->onClick.AddListener([self] {
         if (ShopItemManager* m = self.Get()) m->OnButtonMinusClicked();
     });
+    started_ = true;
     if (itemsParent) StartRoutine(FillItemsList());
+}
+
+void ShopItemManager::OnEnable() {
+    // Routines end with the object: a fill cut short when the shop closed starts over.
+    if (started_ && !filled_ && itemsParent) StartRoutine(FillItemsList());
 }
 
 void ShopItemManager::OnDestroy() {
@@ -42,6 +48,7 @@ Routine ShopItemManager::FillItemsList() {
         ++i;
         co_await NextFrame();
     }
+    filled_ = true;
 }
 
 int ShopItemManager::FirstShown() const {

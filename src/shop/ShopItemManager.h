@@ -28,6 +28,7 @@ public:
     void OnButtonMinusClicked();
 
     void Start() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void Inspect(PropertyVisitor& v) override;
 
@@ -37,6 +38,8 @@ private:
     int FirstShown() const;
 
     EventToken plusClick_, minusClick_;
+    bool filled_ = false;  // the fill ran to the end (hiding the shop mid-fill cuts it short)
+    bool started_ = false;
 };
 
 }  // namespace sky
