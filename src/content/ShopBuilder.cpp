@@ -9,6 +9,7 @@
 #include "content/Templates.h"
 #include "content/UiKit.h"
 #include "core/GameLevelsManager.h"
+#include "hud/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -234,7 +235,7 @@ void BuildOutfitShop(World& world, GameObject* player, GameObject* hud) {
     Preview preview = BuildPreviewStage(world, player);
     GameObject* root = nullptr;
     GameObject* screen = DialogScreen(world, "OutfitShop", 25, modal::kShop, root);
-    GameObject* panel = DialogPanel(world, screen, {1000, 1060}, "Outfit Shop");
+    GameObject* panel = DialogPanel(world, screen, {1000, 1140}, "Outfit Shop");
     RawImage* view = Picture(world, "Preview", panel, {40, -140}, {400, 600}, preview.texture);
     auto* cameraMoves = view->gameObject().AddComponent<ShopCameraInventoryController>();
     cameraMoves->previewCamera = preview.camera;
@@ -247,6 +248,8 @@ void BuildOutfitShop(World& world, GameObject* player, GameObject* hud) {
     rotator->rotateRightButton =
         UiButton(world, "RotateRightButton", panel, kTopLeft, {250, -760}, {190, 84}, "Turn >", kNeutral, 34, kTopLeft);
 
+    Button* character = UiButton(world, "CharacterButton", panel, kTopLeft, {40, -860}, {400, 84}, "Change character",
+                                 Color(0.55f, 0.3f, 0.75f, 1), 34, kTopLeft);
     GameObject* rows = UiElement(world, "Categories", panel, kTopLeft, kTopLeft, {470, -140}, {500, 600});
     int index = 0;
     for (const char* category : PlayerOutfit::kCategories)
@@ -280,6 +283,14 @@ void BuildOutfitShop(World& world, GameObject* player, GameObject* hud) {
     shop->shopPlayerOutfit = preview.outfit->GetComponent<PlayerOutfit>();
     // The whole stage: the preview model poses only while someone looks at it.
     shop->cameraPlayerView = Ref<GameObject>(preview.stage);
+    // The character selection again, from the shop: what the dressing is for.
+    Ref<ShopManager> shopRef(shop);
+    character->onClick.AddListener([shopRef] {
+        ShopManager* s = shopRef.Get();
+        if (!s) return;
+        s->CloseShop();
+        if (UIManager* ui = UIManager::Instance()) ui->ShowCharacterSelection();
+    });
 }
 
 // ---------------------------------------------------------------- locations
