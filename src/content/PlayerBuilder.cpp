@@ -116,7 +116,7 @@ void Tint(GameObject* part, const std::optional<Color>& color) {
 
 // A boxy 1.8 m figure whose root stands at the feet, facing +Z. Both models share the
 // joints, so one outfit fits either.
-GameObject* BuildBlockyModel(World& world, GameObject* parent, const CharacterLook& look) {
+GameObject* BuildModel(World& world, GameObject* parent, const CharacterLook& look) {
     GameObject* model = world.CreateObject(look.name, parent);
     auto* animator = model->AddComponent<Animator>();
     AddAnimationParameters(*animator);
@@ -153,6 +153,14 @@ GameObject* BuildBlockyModel(World& world, GameObject* parent, const CharacterLo
     }
     return model;
 }
+
+}  // namespace
+
+GameObject* BuildBlockyModel(World& world, GameObject* parent) {
+    return BuildModel(world, parent, CharacterLook{"Blocky", {}, {}, {}, false});
+}
+
+namespace {
 
 GameObject* BuildJumpTrail(World& world, GameObject* player) {
     GameObject* trail = Child(world, "JumpTrail", player, {0, 0.2f, 0});
@@ -204,8 +212,8 @@ GameObject* UiElement(World& world, const char* name, GameObject* parent, Vec2 a
 
 CharacterModels BuildCharacterModels(World& world, GameObject* parent) {
     CharacterModels models;
-    models.model1 = BuildBlockyModel(world, parent, CharacterLook{"Blocky", {}, {}, {}, false});
-    models.model2 = BuildBlockyModel(
+    models.model1 = BuildBlockyModel(world, parent);
+    models.model2 = BuildModel(
         world, parent,
         CharacterLook{"Nova", Color(0.62f, 0.43f, 0.32f), Color(0.56f, 0.3f, 0.86f), Color(0.12f, 0.5f, 0.52f), true});
     models.model2->SetActive(false);  // model 1 until a choice says otherwise

@@ -32,6 +32,11 @@ uint32_t PlayerGroundMask();
 // it its on-screen controls. Returns the "Player" object.
 GameObject* BuildPlayer(World& world, const Vec3& position);
 
+// The blocky character under parent: "Blocky" (feet at its origin, facing +Z) with an
+// Animator carrying the game's animation parameters and states and the BlockyPoser that
+// poses from it the joints "Body", "Head" (with "EyeL"/"EyeR"), "ArmL", "ArmR", "LegL", "LegR".
+GameObject* BuildBlockyModel(World& world, GameObject* parent);
+
 // The two character models under parent, each an Animator with the game's animation
 // parameters and states (Idle, Locomotion, Jump, InAir, Land, Fall, PowerJump,
 // WinJump, Hit, Attack) and a BlockyPoser that swings the boxes "Body", "Head",

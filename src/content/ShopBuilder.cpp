@@ -273,8 +273,10 @@ void BuildOutfitShop(World& world, GameObject* player, GameObject* hud) {
     auto* shop = root->AddComponent<ShopManager>();
     shop->shopCanvas = Ref<GameObject>(screen);
     shop->gameCanvas = Ref<GameObject>(hud);
-    shop->shopButton = UiButton(world, "ShopButton", hud, layout::kTopRight, {-layout::kEdge, -(layout::kEdge + 110)},
-                                {200, 92}, "Shop", Color(0.55f, 0.3f, 0.75f, 0.9f), 32, layout::kTopRight);
+    // Under the counters and the growth line: the right edge is the settings', the pets'
+    // and, on a landscape phone, the zoom slider's.
+    shop->shopButton = UiButton(world, "ShopButton", hud, kTopLeft, {layout::kEdge, -(layout::kEdge + 360)}, {200, 80},
+                                "Shop", Color(0.55f, 0.3f, 0.75f, 0.9f), 34, kTopLeft);
     shop->exitShopButton = exit;
     shop->buyButton = buy;
     shop->shopPlayerInventory = inventory;

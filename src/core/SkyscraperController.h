@@ -1,39 +1,25 @@
 #pragma once
+// Marks one skyscraper of a location: the name a win zone reports for it, its bottom
+// and top heights, and the player's presence at it, which it reports to the height
+// progress bar.
 #include <string>
 
+#include "core/SkyscraperPresence.h"
 #include "platform/core/Component.h"
-#include "platform/core/Transform.h"
 
 namespace sky {
-
-// Marks one skyscraper of a location: its name and its bottom and top heights, and
-// whether the player is inside its trigger volume (kept honest every physics step by
-// comparing the player's bounds with its own).
 class SkyscraperController : public Component {
 public:
     std::string skyscraperName;
     Ref<Transform> bottomPoint;
     Ref<Transform> topPoint;
-
-    // ---- run-time state
     bool playerInRange = false;
-
     const std::string& SkyscraperName() const { return skyscraperName; }
-    // World Y of bottomPoint, m; 0 without it.
-    float BottomHeight() const;
-    // World Y of topPoint plus half the height of this object's collider bounds (or of
-    // its mesh without a collider), m; 0 without topPoint.
-    float TopHeight() const;
+    float BottomHeight() const { return presence::BottomHeight(*this); }
+    float TopHeight() const { return presence::TopHeight(*this); }
     bool PlayerInRange() const { return playerInRange; }
-
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
-    void FixedUpdate() override;
-    void Inspect(PropertyVisitor& v) override;
-
-private:
-    void Leave();
-    Ref<Collider> playerCollider_;
+    void OnTriggerEnter(Collider& other) override { presence::Enter(*this, other); }
+    void OnTriggerExit(Collider& other) override { presence::Exit(*this, other); }
+    void FixedUpdate() override { presence::Check(*this); }
 };
-
 }  // namespace sky

@@ -8,10 +8,10 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/UISystem.h"
+#include "support/StartScreens.h"
 #include "support/TestWorld.h"
 
 namespace sky::test {
@@ -31,12 +31,7 @@ struct UiCity {
         w.ui().SetScreenSize(screen);
         w.Load(content::BuildDefaultCity);
         w.Step(10);
-        // A first start asks for a character, then a location: model 1, the first one.
-        for (const char* answer : {"CharacterSelect/Screen/Panel/ApplyModel1Button", "LocationSelect/Screen/Panel/Map1Button"}) {
-            GameObject* g = w->Find(answer);
-            if (auto* button = g && g->activeInHierarchy() ? g->GetComponent<Button>() : nullptr) button->Click();
-            w.Step(2);
-        }
+        PassStartScreens(w);
     }
 
     GameObject* Find(const std::string& path) { return w->Find(path, true); }

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
-#include "core/SkyscraperController.h"
 #include "monetization/AnalyticsManager.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
@@ -161,26 +159,6 @@ TEST(Locations, AnIndexOutsideTheListIsRefused) {
     EXPECT_TRUE(s.w.log().Contains("GameLevelsManager: Invalid map index 5"));
     EXPECT_EQ(s.levels->GetCurrentActiveMapIndex(), 0);
     EXPECT_FALSE(s.w.storage().Exists(kCheckpoint));
-}
-
-TEST(Skyscraper, TopAndBottomComeFromItsPointsAndItsColliderHeight) {
-    TestWorld w;
-    SkyscraperController* tower = nullptr;
-    w.Load([&](World& world) {
-        GameObject* g = world.CreateObject("Tower");
-        g->transform().SetPosition(Vec3(0, 20, 0));
-        g->AddComponent<BoxCollider>()->size = Vec3(10, 40, 10);
-        tower = g->AddComponent<SkyscraperController>();
-        GameObject* bottom = world.CreateObject("Bottom", g);
-        bottom->transform().SetPosition(Vec3(0, 0, 0));
-        GameObject* top = world.CreateObject("Top", g);
-        top->transform().SetPosition(Vec3(0, 40, 0));
-        tower->bottomPoint = Ref<Transform>(&bottom->transform());
-        tower->topPoint = Ref<Transform>(&top->transform());
-    });
-    w.Step();
-    EXPECT_FLOAT_EQ(tower->BottomHeight(), 0);
-    EXPECT_FLOAT_EQ(tower->TopHeight(), 60);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ struct ViewportRect {
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // A portrait screen would narrow a fixed vertical angle to a slit sideways; at least this
+    // much is kept across (degrees; 0 keeps the vertical angle on every screen).
+    float minHorizontalFieldOfView = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -45,6 +48,9 @@ public:
     // In the target texture's pixels when there is one, else the screen's.
     ViewportRect pixelRect() const;
     float aspect() const;
+    // The vertical angle drawn on this screen: fieldOfView, widened so the horizontal angle
+    // is at least minHorizontalFieldOfView (capped below 180).
+    float effectiveFieldOfView() const;
 
     Mat4 worldToCameraMatrix() const;  // left-handed view
     // Left-handed projection to clip space with depth in -1..1.
