@@ -11,8 +11,9 @@ function(sky_web_page NAME LIB)
     -fexceptions -lidbfs.js
     "-sEXPORTED_FUNCTIONS=[_main,_sky_dump,_sky_command,_sky_ui_rect]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
-    # SDL's audio calls these from its JavaScript; nothing else pulls them in.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]"
+    # SDL's audio calls these from its JavaScript; nothing else pulls them in. From a
+    # file: their names start with '$', which the shell would expand.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json
     # Debian's emscripten breaks the page when it minifies its HTML.
     -sMINIFY_HTML=0
     --shell-file ${web}/shell.html --pre-js ${web}/pre.js
@@ -21,5 +22,5 @@ function(sky_web_page NAME LIB)
   target_link_options(${NAME} PRIVATE ${flags})
   set_target_properties(${NAME} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
     RUNTIME_OUTPUT_DIRECTORY ${SKY_WEB_OUTPUT_DIR}
-    LINK_DEPENDS "${web}/shell.html;${web}/pre.js")
+    LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${web}/library-funcs.json")
 endfunction()
