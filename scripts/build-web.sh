@@ -4,7 +4,7 @@
 # from Debian's own source packages into a cache folder outside the tree and reused:
 #   ${SKY_WEB_CACHE:-~/.cache/skyhop-web}/prefix   (delete it to build them again)
 # Recast/Detour is compiled from SKY_RECAST_SOURCE_DIR (../shared/deps/recastnavigation
-# beside this tree by default).
+# beside this tree by default; the variable in the environment overrides it).
 #   bash scripts/build-web.sh            # then: bash scripts/serve-web.sh
 #   bash scripts/build-web.sh --deps     # only the dependency cache
 set -euo pipefail
@@ -195,6 +195,7 @@ build_imgui
 log "dependencies ready in $PREFIX ($(( $(date +%s) - start )) s)"
 [ "${1:-}" = "--deps" ] && exit 0
 
-cmake --preset web -DSKY_WEB_PREFIX="$PREFIX" >/dev/null
+# SKY_RECAST_SOURCE_DIR in the environment points the build at Recast's sources elsewhere.
+cmake --preset web -DSKY_WEB_PREFIX="$PREFIX" ${SKY_RECAST_SOURCE_DIR:+-DSKY_RECAST_SOURCE_DIR="$SKY_RECAST_SOURCE_DIR"} >/dev/null
 cmake --build --preset web -j "$JOBS"
 log "build/web/index.html is ready ($(( $(date +%s) - start )) s); serve it with: bash scripts/serve-web.sh"
