@@ -141,8 +141,10 @@ async function main() {
     await waitForGame(page);
     check(await page.eval("document.getElementById('canvas').width") === 915, '915x412: the canvas follows the window');
     const wins0 = (await dump(page)).game.Wins;
+    check(await page.eval('document.fullscreenElement === null'), 'the page is not fullscreen before a tap');
     check(wins0 === 0, 'a new browser starts with no wins', wins0);
     await checkPlay(page, '915x412', await checkScreen(page, 915, 412, screenshotPath));
+    check(await page.eval('document.fullscreenElement === document.documentElement'), 'the first tap turns the page fullscreen');
 
     // A rooftop's win zone: the win is saved, and the save reaches the browser database.
     const synced = await page.eval('Module.skySavesSynced');
