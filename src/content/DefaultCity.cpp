@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
 #include "content/Colliders.h"
+#include "content/FinaleBuilder.h"
 #include "content/GameSetup.h"
 #include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
+#include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
 #include "content/StreetMarkings.h"
@@ -22,7 +25,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/TextLabel3D.h"
 #include "player/CameraController.h"
 #include "save/GameSaveManager.h"
 
@@ -116,12 +118,6 @@ void BuildStartArea(World& world, const CityMaterials& m, GameObject* city) {
         light->range = 11;
         light->spotAngle = 70;
     }
-    GameObject* sign = world.CreateObject("StartSign", start);
-    sign->transform().SetLocalPosition(kPlayerStart + Vec3(0, 3.4f, 2.5f));
-    auto* label = sign->AddComponent<TextLabel3D>();
-    label->text = "START";
-    label->fontSize = 0.9f;
-    label->color = Color(1, 0.95f, 0.4f);
 }
 
 void BuildSkyAndSun(World& world, const CityMaterials& m) {
@@ -150,10 +146,13 @@ void BuildCamera(World& world) {
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     // Behind the player, looking up the avenue so the skyline fills the upper half.
-    cam->transform().SetPosition(kPlayerStart + Vec3(0, 5.0f, -13));
+    cam->transform().SetPosition(kPlayerStart + Vec3(0, 3.6f, -13));
     cam->transform().LookAt(kPlayerStart + Vec3(0, 8.5f, 44));
     auto* c = cam->AddComponent<Camera>();
     c->fieldOfView = 60;
+    // A portrait phone still sees the streets on both sides of the player (a landscape
+    // screen is wider than this already).
+    c->minHorizontalFieldOfView = 60;
     c->nearClipPlane = 0.3f;
     c->farClipPlane = 2000;
     c->backgroundColor = kHorizon;
@@ -203,8 +202,11 @@ void BuildDefaultCity(World& world) {
     BuildGameManagers(world, player);
     SetPlayArea(world, layout);
     AddDefaultProgression(world);
+    AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     BuildAdScreen(world);
+    AddDefaultBots(world);
+    AddDefaultPets(world, player);
 }
 
 }  // namespace sky::content

@@ -19,8 +19,9 @@ namespace {
 // wider than the gate, so its lines read from the start pad 30 m down the avenue.
 constexpr Vec2 kSignSize{480, 200};
 constexpr float kMetresPerUnit = 0.022f;
-// The sign's middle above the portal's base: clear of the lintel and the name over it.
-constexpr float kSignHeight = 11.6f;
+// The sign's middle above the portal's base: just clear of the lintel (8 m), low enough to
+// stay in the first view from the start pad.
+constexpr float kSignHeight = 10.4f;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1};
 

@@ -201,10 +201,12 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::OnEnable() {
+    if (auto* r = RenderRegistry::Of(world())) r->particles.Add(this);
     if (isStarted() && playOnAwake && !playing_) Play();
 }
 
 void ParticleSystem::OnDisable() {
+    if (auto* r = RenderRegistry::Of(world())) r->particles.Remove(this);
     Stop(true);
     stopPending_ = false;  // switched off, not finished: no stop action
 }

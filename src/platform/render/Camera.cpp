@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,6 +45,14 @@ float Camera::aspect() const {
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
+float Camera::effectiveFieldOfView() const {
+    if (minHorizontalFieldOfView <= 0) return fieldOfView;
+    const float a = aspect();
+    const float horizontal = std::min(minHorizontalFieldOfView, 170.0f) * 0.5f * math::kDeg2Rad;
+    const float needed = 2.0f * std::atan(std::tan(horizontal) / a) / math::kDeg2Rad;
+    return std::min(std::max(fieldOfView, needed), 170.0f);
+}
+
 Mat4 Camera::worldToCameraMatrix() const {
     Vec3 eye = transform().position();
     Quat q = transform().rotation();
@@ -56,14 +65,14 @@ Mat4 Camera::projectionMatrix() const {
         float h = orthographicSize;
         return glm::orthoLH_NO(-h * a, h * a, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(effectiveFieldOfView() * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
 }
 
 // The view's half extents at one unit in front of the camera (perspective) or overall (orthographic).
 static Vec2 HalfExtents(const Camera& c) {
     float a = c.aspect();
     if (c.orthographic) return {c.orthographicSize * a, c.orthographicSize};
-    float t = std::tan(c.fieldOfView * 0.5f * math::kDeg2Rad);
+    float t = std::tan(c.effectiveFieldOfView() * 0.5f * math::kDeg2Rad);
     return {t * a, t};
 }
 

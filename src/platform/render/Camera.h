@@ -21,6 +21,9 @@ struct ViewportRect {
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // A portrait screen would narrow a fixed vertical angle to a slit sideways; at least this
+    // much is kept across (degrees; 0 keeps the vertical angle on every screen).
+    float minHorizontalFieldOfView = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -39,6 +42,9 @@ public:
 
     ViewportRect pixelRect() const;
     float aspect() const;
+    // The vertical angle drawn on this screen: fieldOfView, widened so the horizontal angle
+    // is at least minHorizontalFieldOfView (capped below 180).
+    float effectiveFieldOfView() const;
 
     Mat4 worldToCameraMatrix() const;  // left-handed view
     // Left-handed projection to clip space with depth in -1..1.

@@ -218,4 +218,11 @@ TEST(FixedSteps, AccumulateAndCap) {
     w->time.timeScale = 0;
     w.Step(10);
     EXPECT_EQ(c->n, 0);
+    // A step left tiny by a slow motion while time runs normally again: the frame still
+    // runs a bounded number of steps instead of a hundred.
+    c->n = 0;
+    w->time.timeScale = 1;
+    w->time.fixedDeltaTime = 0.0002;
+    w.Step(3);
+    EXPECT_EQ(c->n, 3 * w->time.maxStepsPerFrame);
 }

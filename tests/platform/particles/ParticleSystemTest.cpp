@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -237,6 +238,30 @@ TEST_F(ParticleSystemTest, BadSettingsAreLoggedAndFixed) {
     EXPECT_EQ(ps->maxParticles, 0);
     EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "ParticleSystem: длительность должна быть больше нуля"));
     EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "ParticleSystem: отрицательное maxParticles"));
+}
+
+TEST_F(ParticleSystemTest, TheRendererSeesOnlyActiveEnabledSystems) {
+    const auto& listed = RenderRegistry::Of(w.world())->particles;
+    auto has = [&](const ParticleSystem* p) {
+        for (const auto& ref : listed.items())
+            if (ref.Get() == p) return true;
+        return false;
+    };
+    ParticleSystem* other = Make(w->CreateObject("Glow"));
+    EXPECT_TRUE(has(ps));
+    EXPECT_TRUE(has(other));
+    EXPECT_EQ(ps->blendMode, ParticleBlendMode::Alpha);  // unless a system asks to add light
+    ps->SetEnabled(false);
+    EXPECT_FALSE(has(ps));
+    ps->SetEnabled(true);
+    fx->SetActive(false);
+    EXPECT_FALSE(has(ps));
+    fx->SetActive(true);
+    EXPECT_TRUE(has(ps));
+    w->Destroy(&other->gameObject());
+    w.Step();
+    EXPECT_FALSE(has(other));
+    EXPECT_TRUE(has(ps));
 }
 
 std::vector<Vec3> Positions(uint64_t seed) {

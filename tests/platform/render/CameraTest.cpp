@@ -106,6 +106,34 @@ TEST_F(CameraTest, AspectFollowsTheScreenAndRect) {
     EXPECT_EQ(Camera::screenHeight(), 1);
 }
 
+TEST_F(CameraTest, APortraitScreenWidensTheVerticalAngleToKeepTheHorizontalOne) {
+    struct Case {
+        int width, height;
+        float minHorizontal;
+        float expectedVertical;
+    };
+    const Case cases[] = {
+        {1280, 720, 60, 60},          // landscape is wide enough already
+        {1080, 2400, 0, 60},          // off: the vertical angle stays
+        {1080, 2400, 60, 104.1327f},  // 2 atan(tan 30 / 0.45)
+        {1000, 1000, 90, 90},
+        {100, 10000, 179, 170},       // capped short of a straight angle
+    };
+    Camera* cam = Make({0, 0, 0}, {0, 0, 0});
+    for (const Case& c : cases) {
+        Camera::SetScreenSize(c.width, c.height);
+        cam->minHorizontalFieldOfView = c.minHorizontal;
+        EXPECT_NEAR(cam->effectiveFieldOfView(), c.expectedVertical, 1e-3f) << c.width << "x" << c.height;
+        // What the projection draws and what screen points map to agree.
+        Vec3 edge = cam->ViewportToWorldPoint(Vec3(1, 0.5f, 10));
+        Vec3 local = glm::inverse(cam->transform().rotation()) * (edge - cam->transform().position());
+        const float across = 2 * std::atan(local.x / local.z) / math::kDeg2Rad;
+        if (c.minHorizontal > 0 && c.expectedVertical < 170) {
+            EXPECT_GE(across, std::min(c.minHorizontal, 170.0f) - 1e-2f);
+        }
+    }
+}
+
 TEST_F(CameraTest, MainIsTheFirstActiveCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* other = Make({0, 0, 0}, {0, 0, 0});
