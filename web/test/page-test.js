@@ -140,6 +140,8 @@ async function main() {
     await page.send('Page.navigate', { url });
     await waitForGame(page);
     check(await page.eval("document.getElementById('canvas').width") === 915, '915x412: the canvas follows the window');
+    const bar = await page.eval("document.getElementById('fill').style.width + ' ' + document.getElementById('detail').textContent");
+    check(/^100(\.0)?% Loading… (\d+\.\d) of \2 MB$/.test(bar), 'the loading bar counted the whole download', bar);
     const wins0 = (await dump(page)).game.Wins;
     check(await page.eval('document.fullscreenElement === null'), 'the page is not fullscreen before a tap');
     check(wins0 === 0, 'a new browser starts with no wins', wins0);
