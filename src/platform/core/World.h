@@ -34,6 +34,9 @@ public:
 
     Time time;
     Random random;
+    // Randomness of what is only seen (particles): seeded with the world, but apart, so
+    // how many sparks a frame draws never changes what the game's own draws come out as.
+    Random visualRandom;
 
     // ---- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -68,6 +71,9 @@ public:
         return out;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // True while a scene unload (or the world's teardown) destroys the scene's objects:
+    // OnDestroy hooks then know the whole scene is going, not just their object.
+    bool isUnloadingScene() const { return bulkUnload_; }
 
     // ---- scenes
     // Unloads every object not kept across loads (OnDestroy runs), then builds the scene.

@@ -70,7 +70,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-    Random& rnd = world().random;
+    Random& rnd = world().visualRandom;
     Vec3 pos(0), dir(0, 0, 1);
     switch (shape) {
     case ParticleShape::Sphere: {

@@ -9,7 +9,8 @@
 namespace sky {
 
 // Particles simulated on the CPU in one contiguous array for the app to draw.
-// Randomness comes from the world's seeded Random, so a seed replays an effect.
+// Randomness comes from the world's seeded visual Random, so a seed replays an effect
+// and the effects never shift the game's own random draws.
 //
 // A cycle lasts `duration`: it emits `rateOverTime` particles a second plus its
 // bursts, then starts over when looping or stops emitting when not. isPlaying

@@ -283,3 +283,32 @@ TEST(ParticleSeeds, TheSameSeedReplaysTheSameEffect) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+// Effects are only seen: however many particles a frame emits, the game's own draws
+// come out the same (a replay, a bot's choices), and a seed still replays the effect.
+TEST(ParticleRandomness, EmittingNeverShiftsTheGamesRandomDraws) {
+    auto draws = [](int particles) {
+        test::TestWorld w;
+        auto* ps = w->CreateObject("Sparks")->AddComponent<ParticleSystem>();
+        ps->startLifetime = 100;
+        ps->rateOverTime = 0;
+        ps->Emit(particles);
+        return std::vector<float>{w->random.Value(), w->random.Value(), w->random.Value()};
+    };
+    EXPECT_EQ(draws(0), draws(500));
+
+    auto firstSize = [] {
+        test::TestWorld w;
+        auto* ps = w->CreateObject("Sparks")->AddComponent<ParticleSystem>();
+        ps->startSize = FloatRange(0.1f, 2.0f);
+        ps->Emit(1);
+        return ps->particles().front().size;
+    };
+    EXPECT_EQ(firstSize(), firstSize());
+}
+
+}  // namespace
+}  // namespace sky
