@@ -33,12 +33,49 @@ async function waitForGame(page) {
   await page.waitFor("Module.skyDump('wait').save.manager.awaitingStartupLoad === false", 'the start-up load', 30000);
 }
 
+// A tap of one finger on a UI element given by its full path.
+async function tapPath(page, path) {
+  const r = await uiRectOfPath(page, path);
+  await page.touch('touchStart', r.cx, r.cy);
+  await sleep(120);
+  await page.touch('touchEnd', r.cx, r.cy);
+}
+
+// The start screens, answered with taps as a player would: the first model on a first
+// start's character selection, then the first location (the one open to a new player).
+async function passStartScreens(page) {
+  const end = Date.now() + 30000;
+  let tapped = [];
+  while (Date.now() < end) {
+    const buttons = (await dump(page)).buttons;
+    const pick = buttons.find((b) => b.endsWith('CharacterSelect/Screen/Panel/ApplyModel1Button')) ||
+      buttons.find((b) => b.endsWith('LocationSelect/Screen/Panel/Map1Button'));
+    if (!pick) {
+      if (buttons.some((b) => b.startsWith('CharacterSelect/') || b.startsWith('LocationSelect/'))) {
+        await sleep(100);
+        continue;
+      }
+      return tapped;
+    }
+    await tapPath(page, pick);
+    tapped.push(pick.split('/')[0]);
+    await sleep(500);
+  }
+  throw new Error('the start screens did not close');
+}
+
 // A UI element by name, in CSS pixels from the top left: {x0, y0, x1, y1, cx, cy}.
 async function uiRect(page, name) {
   const found = JSON.parse((await command(page, JSON.stringify({ find: name }))).out.trim());
   const hit = found.objects.find((o) => o.active && o.path.endsWith('/' + name) && o.components.includes('RectTransform'));
   if (!hit) throw new Error(`no active UI element "${name}"`);
-  const r = await page.eval(`Module.skyUiRect(${JSON.stringify(hit.path)})`);
+  return uiRectOfPath(page, hit.path);
+}
+
+async function uiRectOfPath(page, path) {
+  const r = await page.eval(`Module.skyUiRect(${JSON.stringify(path)})`);
+  if (!r) throw new Error(`no UI element "${path}"`);
+  const hit = { path: r.path };
   const ratio = await page.eval('window.devicePixelRatio');
   const h = r.screen[1];
   const rect = { path: hit.path, x0: r.min[0] / ratio, x1: r.max[0] / ratio, y0: (h - r.max[1]) / ratio, y1: (h - r.min[1]) / ratio };
@@ -140,13 +177,15 @@ async function main() {
     await page.send('Page.navigate', { url });
     await waitForGame(page);
     check(await page.eval("document.getElementById('canvas').width") === 915, '915x412: the canvas follows the window');
+    check(await page.eval('document.fullscreenElement === null'), 'the page is not fullscreen before a tap');
+    const screens = await passStartScreens(page);
+    check(await page.eval('document.fullscreenElement === document.documentElement'), 'the first tap turns the page fullscreen');
+    check(screens.length > 0, 'the start screens take taps', screens.join(', '));
     const bar = await page.eval("document.getElementById('fill').style.width + ' ' + document.getElementById('detail').textContent");
     check(/^100(\.0)?% Loading… (\d+\.\d) of \2 MB$/.test(bar), 'the loading bar counted the whole download', bar);
     const wins0 = (await dump(page)).game.Wins;
-    check(await page.eval('document.fullscreenElement === null'), 'the page is not fullscreen before a tap');
     check(wins0 === 0, 'a new browser starts with no wins', wins0);
     await checkPlay(page, '915x412', await checkScreen(page, 915, 412, screenshotPath));
-    check(await page.eval('document.fullscreenElement === document.documentElement'), 'the first tap turns the page fullscreen');
 
     // A rooftop's win zone: the win is saved, and the save reaches the browser database.
     const synced = await page.eval('Module.skySavesSynced');
@@ -182,6 +221,7 @@ async function main() {
     await page.send('Page.reload', {});
     await sleep(500);
     await waitForGame(page);
+    await passStartScreens(page);
     const reloaded = (await dump(page)).game.Wins;
     check(reloaded === wins, 'after a reload the wins are still there', `${reloaded} of ${wins}`);
     await checkPlay(page, '412x915', await checkScreen(page, 412, 915));
