@@ -13,6 +13,9 @@
 #include "app/SdlMixerAudioDevice.h"
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPage.h"
+#endif
 #include "app/render/Renderer.h"
 #include "content/DefaultCity.h"
 #include "platform/EngineSystems.h"
@@ -83,6 +86,9 @@ void App::BuildWorld() {
     eo.headless = options_.headless;
     eo.mobile = options_.mobile;
     InstallEngineSystems(*world_, eo);
+#ifdef __EMSCRIPTEN__
+    WebPage::WatchStorage(*world_);  // before the city loads: its first saves count too
+#endif
     InstallSimulatedAds();
     if (!options_.headless) OpenSound();
     UpdateScreenSize();
@@ -181,15 +187,7 @@ int App::RunFrames() {
     if (unbounded && options_.headless)
         std::fprintf(stderr, "skyhop: running headless until interrupted (--frames or --seconds stop it)\n");
     lastFrame_ = std::chrono::steady_clock::now();
-    while (!quitRequested() && !Finished() && !(stopAfterShot && screenshotTaken_)) {
-        double dt = dt_;
-        if (realTime_) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(now - lastFrame_).count());
-            lastFrame_ = now;
-        }
-        Frame(dt);
-    }
+    while (!quitRequested() && !Finished() && !(stopAfterShot && screenshotTaken_)) TimedFrame();
     if (!screenshotError_.empty()) {
         std::fprintf(stderr, "skyhop: screenshot failed: %s\n", screenshotError_.c_str());
         return 1;
@@ -202,6 +200,16 @@ int App::RunFrames() {
     std::fprintf(stderr, "skyhop: %lld frames, %.3f s\n", static_cast<long long>(framesRun_),
                  world_->time.unscaledTime);
     return 0;
+}
+
+void App::TimedFrame() {
+    double dt = dt_;
+    if (realTime_) {
+        auto now = std::chrono::steady_clock::now();
+        dt = std::min(0.1, std::chrono::duration<double>(now - lastFrame_).count());
+        lastFrame_ = now;
+    }
+    Frame(dt);
 }
 
 int App::RunScript() {
@@ -242,6 +250,13 @@ int App::RunBenchmark() {
 }
 
 int App::Run() {
+    if (int code = Start(); code >= 0) return code;
+    if (!options_.scriptPath.empty()) return RunScript();
+    if (options_.benchmarkFrames) return RunBenchmark();
+    return RunFrames();
+}
+
+int App::Start() {
     std::string error;
     if (!options_.Validate(error)) {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
@@ -256,9 +271,8 @@ int App::Run() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     BuildWorld();
-    if (!options_.scriptPath.empty()) return RunScript();
-    if (options_.benchmarkFrames) return RunBenchmark();
-    return RunFrames();
+    lastFrame_ = std::chrono::steady_clock::now();
+    return -1;
 }
 
 }  // namespace sky

@@ -261,6 +261,7 @@ bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) 
     Fd dir(Retry([&] { return ::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!dir || Retry([&] { return ::fsync(dir.get()); }) != 0)
         Log::Warning("Storage: fsync папки " + dataDir_.string() + " не удался: " + ErrnoText(errno));
+    NotifyChanged();
     return true;
 }
 
@@ -279,7 +280,11 @@ int Storage::SyncTempFile(int fd) {
 bool Storage::Delete(std::string_view fileName) {
     fs::path p = PathFor(fileName);
     if (p.empty()) return false;
-    if (::unlink(p.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(p.c_str()) == 0) {
+        NotifyChanged();
+        return true;
+    }
+    if (errno == ENOENT) return true;
     Log::Error("Storage: не удалось удалить " + p.string() + ": " + ErrnoText(errno));
     return false;
 }
@@ -295,6 +300,7 @@ std::string Storage::MoveAside(std::string_view fileName, std::string_view suffi
         if (to.empty()) return {};
         if (RenameNoReplace(from, to) == 0) {
             Log::Warning("Storage: файл " + from.string() + " перемещён в " + to.string());
+            NotifyChanged();
             return name;
         }
         if (errno != EEXIST) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,11 @@ public:
     // Bytes free to this process on the drive of the data directory.
     std::optional<uint64_t> FreeSpace() const;
 
+    // Called after each change that reached the directory: a completed write, a delete
+    // of a file that was there, a move aside. The browser build copies the folder into
+    // the page's database then, which is where its files outlive the page.
+    std::function<void()> onChanged;
+
     // The preferences file of this directory, loaded on first use.
     Preferences& preferences();
 
@@ -84,6 +90,9 @@ public:
 
 private:
     int SyncTempFile(int fd);
+    void NotifyChanged() const {
+        if (onChanged) onChanged();
+    }
 
     std::filesystem::path dataDir_;
     std::unique_ptr<Preferences> preferences_;

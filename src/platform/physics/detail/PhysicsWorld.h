@@ -4,7 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <bit>
+#include "platform/core/Compat.h"
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -43,7 +43,7 @@ constexpr uint64_t kControllerKey = 2ull << 62;
 constexpr float kFriction = 0.6f;
 
 bool SameDesc(const ColliderShapeDesc& a, const ColliderShapeDesc& b);
-inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool SameBits(float a, float b) { return compat::bit_cast<uint32_t>(a) == compat::bit_cast<uint32_t>(b); }
 inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 inline int SafeLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
