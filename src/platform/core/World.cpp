@@ -340,6 +340,7 @@ void World::SendApplicationPause(bool paused) {
     ForEachObject([&](GameObject& g) {
         Dispatch(g, [&](Component& c) { SafeCall(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     });
+    for (auto& s : systems_) s->OnPause(paused);
 }
 
 // ---------------------------------------------------------------- destruction

@@ -14,6 +14,7 @@ public:
     virtual void OnAfterUpdate() {}             // after Update (navigation agents)
     virtual void OnTweenStage() {}              // after delayed calls, before LateUpdate
     virtual void OnFrameEnd() {}                // after deferred destruction
+    virtual void OnPause(bool /*paused*/) {}  // the app was paused or resumed, after the components heard it
     virtual void OnSceneUnloading() {}
     virtual void OnSceneLoaded() {}             // objects built and awake, nothing started yet
 
