@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "app/automation/PerfDump.h"
 #include "audio/AudioDump.h"
 #include "bots/BotsDump.h"
 #include "core/GameManager.h"
@@ -99,6 +100,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("finale", Whole<FinaleDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
     registry.Register("pets", Whole<PetsDumpSection>);
+    registry.Register("perf", Whole<PerfDumpSection>);
 }
 
 }  // namespace sky
