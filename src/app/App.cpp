@@ -134,7 +134,7 @@ void App::Draw() {
         renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
     }
     PassTimer timer(world_->frameTimings, FramePass::UI);
-    if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight());
+    if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight(), renderer_.get());
 }
 
 void App::Frame(double dt) {
