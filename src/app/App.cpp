@@ -81,6 +81,7 @@ bool App::OpenDisplay() {
 
 void App::BuildWorld() {
     world_ = std::make_unique<World>(options_.seed);
+    world_->hookWatchdogSeconds = options_.hookWatchdogMs / 1000;
     EngineOptions eo;
     eo.dataDir = options_.dataDir.value_or("");
     eo.headless = options_.headless;
@@ -134,7 +135,11 @@ void App::UpdateScreenSize() {
 
 void App::Draw() {
     if (!renderer_) return;
-    renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
+    {
+        PassTimer timer(world_->frameTimings, FramePass::Render);
+        renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
+    }
+    PassTimer timer(world_->frameTimings, FramePass::UI);
     if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight(), renderer_.get());
 }
 

@@ -33,6 +33,8 @@ struct AppOptions {
     std::optional<int64_t> benchmarkFrames;
     // The simulated ad network: "fill", "nofill" (every load fails) or "fail" (every show fails).
     std::string ads = "fill";
+    // A component hook that runs longer than this is named in the log; 0 is off.
+    double hookWatchdogMs = 0;
 
     // Rules that span options; false with a message for the user.
     bool Validate(std::string& error) const;

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -36,12 +37,28 @@ World::~World() {
 template <class F>
 void World::SafeCall(Component* c, const char* hook, F&& f) {
     try {
-        f();
+        if (hookWatchdogSeconds > 0) {
+            const auto start = FrameTimings::Clock::now();
+            f();
+            ReportSlowHook(c, hook, FrameTimings::Clock::now() - start);
+        } else {
+            f();
+        }
     } catch (const std::exception& e) {
         Log::Error(std::string(c->TypeName()) + ": исключение в " + hook + ": " + e.what());
     } catch (...) {
         Log::Error(std::string(c->TypeName()) + ": исключение в " + hook);
     }
+}
+
+void World::ReportSlowHook(const Component* c, const char* hook, FrameTimings::Clock::duration took) const {
+    const double seconds = std::chrono::duration<double>(took).count();
+    if (seconds <= hookWatchdogSeconds) return;
+    // The component may have destroyed its own object in the hook; it is still allocated
+    // until the end of the frame.
+    Log::Warning("World: " + std::string(c->TypeName()) + " на " + c->gameObject().Path() + ": " + hook + " занял " +
+                 std::to_string(seconds * 1000) + " мс (порог " + std::to_string(hookWatchdogSeconds * 1000) +
+                 " мс)");
 }
 
 // ---------------------------------------------------------------- objects
@@ -288,9 +305,14 @@ void World::RunList(int which) {
         Component* c = list[i];
         if (!c || !c->started_) continue;
         try {
+            const bool watched = hookWatchdogSeconds > 0;
+            const auto start = watched ? FrameTimings::Clock::now() : FrameTimings::Clock::time_point{};
             if (which == 0) c->Update();
             else if (which == 1) c->LateUpdate();
             else c->FixedUpdate();
+            if (watched)
+                ReportSlowHook(c, which == 0 ? "Update" : which == 1 ? "LateUpdate" : "FixedUpdate",
+                               FrameTimings::Clock::now() - start);
         } catch (const std::exception& e) {
             Log::Error(std::string(c->TypeName()) + ": исключение в обновлении: " + e.what());
         } catch (...) {
@@ -340,6 +362,7 @@ void World::SendApplicationPause(bool paused) {
     ForEachObject([&](GameObject& g) {
         Dispatch(g, [&](Component& c) { SafeCall(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     });
+    for (auto& s : systems_) s->OnPause(paused);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -533,8 +556,22 @@ void World::Step(double unscaledDt) {
     time.realtimeSinceStartup += unscaledDt;
     time.timeSinceLevelLoad += time.deltaTime;
 
-    for (auto& s : systems_) s->OnFrameStart();
+    // The frame before this one closes here, with the drawing the app added after its step.
+    frameTimings.EndFrame();
+    using Clock = FrameTimings::Clock;
+    Clock::time_point mark = Clock::now();
+    // Adds the time since the last mark to a pass and moves the mark.
+    auto lap = [&](FramePass pass) {
+        const Clock::time_point now = Clock::now();
+        frameTimings.Add(pass, now - mark);
+        mark = now;
+    };
+    for (auto& s : systems_) {
+        s->OnFrameStart();
+        lap(s->frameStartPass());
+    }
     RunStarts();
+    lap(FramePass::Update);
 
     fixedAccumulator_ += time.deltaTime;
     int steps = 0;
@@ -547,8 +584,11 @@ void World::Step(double unscaledDt) {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
         RunList(2);
+        lap(FramePass::FixedSteps);
         for (auto& s : systems_) s->OnFixedStep(time.fixedDeltaTime);
+        lap(FramePass::Physics);
         routines_.RunFixedStage();
+        lap(FramePass::FixedSteps);
         time.inFixedStep = false;
         ++steps;
     }
@@ -556,11 +596,16 @@ void World::Step(double unscaledDt) {
 
     RunList(0);
     for (auto& s : systems_) s->OnAfterUpdate();
+    lap(FramePass::Update);
     routines_.RunFrameStage();
     RunInvokes();
+    lap(FramePass::Routines);
     for (auto& s : systems_) s->OnTweenStage();
+    lap(FramePass::Tweens);
     RunList(1);
+    lap(FramePass::LateUpdate);
     routines_.RunEndOfFrame();
+    lap(FramePass::Routines);
     ProcessDestroyQueue();
     CompactLists();
     if (sceneLoadPending_) {

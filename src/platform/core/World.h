@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/FrameTimings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
@@ -37,6 +38,11 @@ public:
     // Randomness of what is only seen (particles): seeded with the world, but apart, so
     // how many sparks a frame draws never changes what the game's own draws come out as.
     Random visualRandom;
+    // The cost of each pass of the frame, for the inspector and the dump.
+    FrameTimings frameTimings;
+    // A component hook that runs longer than this many seconds is named in the log;
+    // 0 turns the watch off (each hook then costs no clock reads).
+    double hookWatchdogSeconds = 0;
 
     // ---- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -158,6 +164,7 @@ private:
     bool ForEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
     template <class F>
     void SafeCall(Component* c, const char* hook, F&& f);
+    void ReportSlowHook(const Component* c, const char* hook, FrameTimings::Clock::duration took) const;
     void Dispatch(GameObject& target, const std::function<void(Component&)>& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
