@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -34,6 +35,9 @@ enum HookBits : uint32_t {
 class Component : public Object {
 public:
     ~Component() override;
+    // Pooled by size, see ComponentPool; the deleting destructor passes the real type's size.
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Release(block, size); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

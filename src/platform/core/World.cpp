@@ -279,24 +279,39 @@ void World::RunStarts() {
     }
 }
 
-void World::RunList(int which) {
+namespace {
+// The hook of one list, chosen at compile time so the hot loop holds one virtual call.
+template <int kWhich>
+inline void CallListed(Component* c) {
+    if constexpr (kWhich == 0) c->Update();
+    else if constexpr (kWhich == 1) c->LateUpdate();
+    else c->FixedUpdate();
+}
+}  // namespace
+
+template <int kWhich>
+void World::RunListOf() {
     // Hot loop: one direct virtual call per listed component. The try block costs
     // nothing unless a hook throws, and then only that component misses its frame.
-    auto& list = lists_[which];
+    auto& list = lists_[kWhich];
     const size_t n = list.size();  // components listed during the loop wait for their Start
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_) continue;
         try {
-            if (which == 0) c->Update();
-            else if (which == 1) c->LateUpdate();
-            else c->FixedUpdate();
+            CallListed<kWhich>(c);
         } catch (const std::exception& e) {
             Log::Error(std::string(c->TypeName()) + ": исключение в обновлении: " + e.what());
         } catch (...) {
             Log::Error(std::string(c->TypeName()) + ": исключение в обновлении");
         }
     }
+}
+
+void World::RunList(int which) {
+    if (which == 0) RunListOf<0>();
+    else if (which == 1) RunListOf<1>();
+    else RunListOf<2>();
 }
 
 void World::CompactLists() {

@@ -146,6 +146,8 @@ private:
     void DoDisable(Component* c);
     void RunStarts();
     void RunList(int which);
+    template <int kWhich>
+    void RunListOf();
     void CompactLists();
     void RunInvokes();
     void ProcessDestroyQueue();
