@@ -206,9 +206,9 @@ void World::Wake(Component* c) {
 void World::DoEnable(Component* c) {
     c->enabledState_ = true;
     for (int i = 0; i < 3; ++i) {
-        if (c->hookMask_ & (1u << i)) {
+        if (c->type_ && (c->type_->hookMask & (1u << i))) {
             c->listIndex_[i] = static_cast<int>(lists_[i].size());
-            lists_[i].push_back(c);
+            lists_[i].push_back({c, c->type_});
         }
     }
     if (!c->started_ && !c->startQueued_) {
@@ -222,7 +222,7 @@ void World::DoDisable(Component* c) {
     c->enabledState_ = false;
     for (int i = 0; i < 3; ++i) {
         if (c->listIndex_[i] >= 0) {
-            lists_[i][c->listIndex_[i]] = nullptr;
+            lists_[i][c->listIndex_[i]] = {};
             c->listIndex_[i] = -1;
             listsDirty_ = true;
         }
@@ -279,39 +279,20 @@ void World::RunStarts() {
     }
 }
 
-namespace {
-// The hook of one list, chosen at compile time so the hot loop holds one virtual call.
-template <int kWhich>
-inline void CallListed(Component* c) {
-    if constexpr (kWhich == 0) c->Update();
-    else if constexpr (kWhich == 1) c->LateUpdate();
-    else c->FixedUpdate();
-}
-}  // namespace
-
-template <int kWhich>
-void World::RunListOf() {
-    // Hot loop: one direct virtual call per listed component. The try block costs
-    // nothing unless a hook throws, and then only that component misses its frame.
-    auto& list = lists_[kWhich];
-    const size_t n = list.size();  // components listed during the loop wait for their Start
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_) continue;
-        try {
-            CallListed<kWhich>(c);
-        } catch (const std::exception& e) {
-            Log::Error(std::string(c->TypeName()) + ": исключение в обновлении: " + e.what());
-        } catch (...) {
-            Log::Error(std::string(c->TypeName()) + ": исключение в обновлении");
-        }
-    }
-}
-
 void World::RunList(int which) {
-    if (which == 0) RunListOf<0>();
-    else if (which == 1) RunListOf<1>();
-    else RunListOf<2>();
+    // Hot loop: each run of consecutive entries of one class goes to that class's runner,
+    // which calls the hook directly. A hook that throws costs only its component's frame.
+    const auto& list = lists_[which];
+    const size_t n = list.size();  // components listed during the loop wait for their Start
+    size_t i = 0;
+    while (i < n) {
+        const ListedHook& entry = list[i];
+        if (!entry.component) {
+            ++i;
+            continue;
+        }
+        i = entry.type->runners[which](list, i, n);
+    }
 }
 
 void World::CompactLists() {
@@ -321,8 +302,8 @@ void World::CompactLists() {
         auto& list = lists_[k];
         size_t w = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i]) continue;
-            list[i]->listIndex_[k] = static_cast<int>(w);
+            if (!list[i].component) continue;
+            list[i].component->listIndex_[k] = static_cast<int>(w);
             list[w++] = list[i];
         }
         list.resize(w);

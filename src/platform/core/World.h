@@ -146,8 +146,6 @@ private:
     void DoDisable(Component* c);
     void RunStarts();
     void RunList(int which);
-    template <int kWhich>
-    void RunListOf();
     void CompactLists();
     void RunInvokes();
     void ProcessDestroyQueue();
@@ -166,7 +164,7 @@ private:
     bool bulkUnload_ = false;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Component*> lists_[3];  // update, late update, fixed update
+    ListedHooks lists_[3];  // update, late update, fixed update
     bool listsDirty_ = false;
 
     struct PendingDestroy {
