@@ -295,6 +295,17 @@ void World::RunList(int which) {
     }
 }
 
+void World::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    for (const Ref<Transform>& r : movedTransforms_) {
+        if (Transform* t = r.Get()) {
+            t->movedListed_ = false;
+            out.push_back(t);
+        }
+    }
+    movedTransforms_.clear();
+}
+
 void World::CompactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;

@@ -137,6 +137,10 @@ public:
     void SetComponentEnabled(Component* c, bool enabled);
     void OnReparented(GameObject* obj, GameObject* oldParent);
     void ReleaseObject(GameObject* obj);
+    // Watched transforms that changed since the last take (see Transform::AddWatcher).
+    void NoteMovedTransform(Transform& t) { movedTransforms_.push_back(Ref<Transform>(&t)); }
+    // Fills out with the live ones and starts a fresh list.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
     int64_t updateListSize() const { return static_cast<int64_t>(lists_[0].size()); }
 
 private:
@@ -164,7 +168,8 @@ private:
     bool bulkUnload_ = false;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Component>> startQueue_;
-    ListedHooks lists_[3];  // update, late update, fixed update
+    ListedHooks lists_[3];
+    std::vector<Ref<Transform>> movedTransforms_;  // update, late update, fixed update
     bool listsDirty_ = false;
 
     struct PendingDestroy {
