@@ -57,19 +57,26 @@ void DrawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const I
         float start = 0, sweep = 0;
         img.RadialFill(start, sweep);
         if (std::abs(sweep) < 0.01f) return;
-        // A fan around the centre, reaching past the corners and clipped to the element.
+        // Angles are the element's own: a turned element turns its fill with it. The
+        // element's half axes on screen, rotation and scale included.
         const Vec2 c = OnQuad(item, 0.5f, 0.5f);
-        const float reach = glm::length(item.corners[2] - item.corners[0]);
+        Vec2 u = (item.corners[3] - item.corners[0]) * 0.5f, v = (item.corners[1] - item.corners[0]) * 0.5f;
         const int steps = std::max(2, static_cast<int>(std::abs(sweep) / 6.0f));
-        dl.PushClipRect(m.Min(item.rect), m.Max(item.rect), true);
-        Vec2 prev = c + reach * Vec2(std::cos(glm::radians(start)), std::sin(glm::radians(start)));
+        if (!img.fillInEllipse) {
+            // A fan around the centre, reaching past the corners and clipped to the element.
+            const float reach = glm::length(item.corners[2] - item.corners[0]);
+            u = glm::length(u) > 0 ? glm::normalize(u) * reach : u;
+            v = glm::length(v) > 0 ? glm::normalize(v) * reach : v;
+            dl.PushClipRect(m.Min(item.rect), m.Max(item.rect), true);
+        }
+        auto at = [&](float deg) { return c + u * std::cos(glm::radians(deg)) + v * std::sin(glm::radians(deg)); };
+        Vec2 prev = at(start);
         for (int i = 1; i <= steps; ++i) {
-            float a = glm::radians(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
-            Vec2 next = c + reach * Vec2(std::cos(a), std::sin(a));
+            Vec2 next = at(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
             dl.AddTriangleFilled(m.Point(c), m.Point(prev), m.Point(next), col);
             prev = next;
         }
-        dl.PopClipRect();
+        if (!img.fillInEllipse) dl.PopClipRect();
         return;
     }
     const UIRect f = img.DrawFraction();

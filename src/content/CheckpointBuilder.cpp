@@ -111,7 +111,9 @@ void VisibleCube(World& world, GameSavePoint& point) {
     ps->shape = ParticleShape::Sphere;
     ps->radius = 0.4f;
     ps->playOnAwake = true;
-    sparkle->AddComponent<BonusSparkle>()->ActivateSparkle();
+    auto* glitter = sparkle->AddComponent<BonusSparkle>();
+    glitter->sparkleEffect = ps;
+    glitter->ActivateSparkle();
 }
 
 }  // namespace

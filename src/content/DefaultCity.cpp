@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BonusBuilder.h"
+#include "content/BossArenaBuilder.h"
 #include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
@@ -13,6 +15,7 @@
 #include "content/GameSetup.h"
 #include "content/GaugesBuilder.h"
 #include "content/GroundAreas.h"
+#include "content/GuidanceBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
@@ -209,6 +212,10 @@ void BuildDefaultCity(World& world) {
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);
+    AddDefaultGuidance(world, kPlayerStart);
+    AddDefaultBossArena(world);
+    // Last: the jump bonus column takes a tower face that nothing else stands against.
+    AddDefaultBonuses(world, kPlayerStart);
 }
 
 }  // namespace sky::content
