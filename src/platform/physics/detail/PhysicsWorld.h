@@ -173,6 +173,7 @@ public:
     // ---- controllers (ControllerMotor.cpp)
     CollisionFlags MoveController(CharacterController& cc, const Vec3& motion);
     uint64_t controllerSweeps() const { return controllerSweeps_; }
+    uint64_t controllerMoves() const { return controllerMoves_; }
 
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
 
@@ -276,6 +277,7 @@ private:
     bool dispatching_ = false;
     bool unloading_ = false;
     uint64_t controllerSweeps_ = 0;
+    uint64_t controllerMoves_ = 0;
 };
 
 }  // namespace sky::detail
