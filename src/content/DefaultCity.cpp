@@ -20,6 +20,7 @@
 #include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
+#include "content/ShopBuilder.h"
 #include "content/StreetMarkings.h"
 #include "content/Templates.h"
 #include "platform/core/World.h"
@@ -209,6 +210,7 @@ void BuildDefaultCity(World& world) {
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     AddDefaultGauges(world);
+    BuildShopAndLocations(world, player, kPlayerStart);
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);

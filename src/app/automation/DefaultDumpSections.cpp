@@ -6,6 +6,7 @@
 #include "bonuses/BonusDump.h"
 #include "bots/BossDump.h"
 #include "bots/BotsDump.h"
+#include "core/GameLevelsManagerDump.h"
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
 #include "hazards/ProjectilesDump.h"
@@ -22,6 +23,7 @@
 #include "save/DeathDump.h"
 #include "save/SaveDump.h"
 #include "tutorial/TutorialDump.h"
+#include "shop/ShopDump.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
@@ -114,6 +116,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("sky", Whole<SkyDumpSection>);
     registry.Register("bonuses", Whole<BonusesDumpSection>);
     registry.Register("wheel", Whole<WheelDumpSection>);
+    registry.Register("shop", Whole<ShopDumpSection>);
+    registry.Register("locations", Whole<LocationsDumpSection>);
 }
 
 }  // namespace sky
