@@ -223,9 +223,9 @@ void World::Wake(Component* c) {
 void World::DoEnable(Component* c) {
     c->enabledState_ = true;
     for (int i = 0; i < 3; ++i) {
-        if (c->hookMask_ & (1u << i)) {
+        if (c->type_ && (c->type_->hookMask & (1u << i))) {
             c->listIndex_[i] = static_cast<int>(lists_[i].size());
-            lists_[i].push_back(c);
+            lists_[i].push_back({c, c->type_});
         }
     }
     if (!c->started_ && !c->startQueued_) {
@@ -239,7 +239,7 @@ void World::DoDisable(Component* c) {
     c->enabledState_ = false;
     for (int i = 0; i < 3; ++i) {
         if (c->listIndex_[i] >= 0) {
-            lists_[i][c->listIndex_[i]] = nullptr;
+            lists_[i][c->listIndex_[i]] = {};
             c->listIndex_[i] = -1;
             listsDirty_ = true;
         }
@@ -297,28 +297,55 @@ void World::RunStarts() {
 }
 
 void World::RunList(int which) {
-    // Hot loop: one direct virtual call per listed component. The try block costs
-    // nothing unless a hook throws, and then only that component misses its frame.
-    auto& list = lists_[which];
+    // Hot loop: each run of consecutive entries of one class goes to that class's runner,
+    // which calls the hook directly. A hook that throws costs only its component's frame.
+    const auto& list = lists_[which];
     const size_t n = list.size();  // components listed during the loop wait for their Start
+    if (hookWatchdogSeconds > 0) {
+        RunListWatched(which, n);
+        return;
+    }
+    size_t i = 0;
+    while (i < n) {
+        const ListedHook& entry = list[i];
+        if (!entry.component) {
+            ++i;
+            continue;
+        }
+        i = entry.type->runners[which](list, i, n);
+    }
+}
+
+// The watchdog's variant: one timed virtual call per component, so a slow hook is named.
+void World::RunListWatched(int which, size_t n) {
+    const auto& list = lists_[which];
+    const char* hook = which == 0 ? "Update" : which == 1 ? "LateUpdate" : "FixedUpdate";
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        Component* c = list[i].component;
         if (!c || !c->started_) continue;
         try {
-            const bool watched = hookWatchdogSeconds > 0;
-            const auto start = watched ? FrameTimings::Clock::now() : FrameTimings::Clock::time_point{};
+            const auto start = FrameTimings::Clock::now();
             if (which == 0) c->Update();
             else if (which == 1) c->LateUpdate();
             else c->FixedUpdate();
-            if (watched)
-                ReportSlowHook(c, which == 0 ? "Update" : which == 1 ? "LateUpdate" : "FixedUpdate",
-                               FrameTimings::Clock::now() - start);
+            ReportSlowHook(c, hook, FrameTimings::Clock::now() - start);
         } catch (const std::exception& e) {
             Log::Error(std::string(c->TypeName()) + ": исключение в обновлении: " + e.what());
         } catch (...) {
             Log::Error(std::string(c->TypeName()) + ": исключение в обновлении");
         }
     }
+}
+
+void World::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    for (const Ref<Transform>& r : movedTransforms_) {
+        if (Transform* t = r.Get()) {
+            t->movedListed_ = false;
+            out.push_back(t);
+        }
+    }
+    movedTransforms_.clear();
 }
 
 void World::CompactLists() {
@@ -328,8 +355,8 @@ void World::CompactLists() {
         auto& list = lists_[k];
         size_t w = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i]) continue;
-            list[i]->listIndex_[k] = static_cast<int>(w);
+            if (!list[i].component) continue;
+            list[i].component->listIndex_[k] = static_cast<int>(w);
             list[w++] = list[i];
         }
         list.resize(w);

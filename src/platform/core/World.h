@@ -146,6 +146,10 @@ public:
     void SetComponentEnabled(Component* c, bool enabled);
     void OnReparented(GameObject* obj, GameObject* oldParent);
     void ReleaseObject(GameObject* obj);
+    // Watched transforms that changed since the last take (see Transform::AddWatcher).
+    void NoteMovedTransform(Transform& t) { movedTransforms_.push_back(Ref<Transform>(&t)); }
+    // Fills out with the live ones and starts a fresh list.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
     int64_t updateListSize() const { return static_cast<int64_t>(lists_[0].size()); }
 
 private:
@@ -155,6 +159,7 @@ private:
     void DoDisable(Component* c);
     void RunStarts();
     void RunList(int which);
+    void RunListWatched(int which, size_t count);
     void CompactLists();
     void RunInvokes();
     void ProcessDestroyQueue();
@@ -174,7 +179,8 @@ private:
     bool bulkUnload_ = false;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Component*> lists_[3];  // update, late update, fixed update
+    ListedHooks lists_[3];
+    std::vector<Ref<Transform>> movedTransforms_;  // update, late update, fixed update
     bool listsDirty_ = false;
 
     struct PendingDestroy {
