@@ -30,9 +30,6 @@ namespace {
 
 using layout::kCentre;
 
-const Color kYes{0.2f, 0.7f, 0.35f, 1};
-const Color kNo{0.55f, 0.2f, 0.25f, 1};
-const Color kNeutral{0.2f, 0.25f, 0.4f, 0.9f};
 // Gap between a lift's deck and the wall it climbs, clear of the roof's overhang.
 constexpr float kWallGap = 0.3f;
 
@@ -60,40 +57,6 @@ void Label(World& world, GameObject* parent, const Vec3& localPosition, const st
     label->text = text;
     label->color = color;
     label->fontSize = size;
-}
-
-struct ClimbingOfferParts {
-    GameObject* panel = nullptr;
-    GameObject* adOverlay = nullptr;
-    Button* yes = nullptr;
-    Button* no = nullptr;
-    Text* question = nullptr;
-};
-
-ClimbingOfferParts EnsureClimbingOffer(World& world) {
-    GameObject* root = world.Find("ClimbingOffer", true);
-    if (!root) {
-        World::ConstructionScope scope(world);
-        root = &RootCanvas(world, "ClimbingOffer", 15)->gameObject();
-        GameObject* panel = UiDialog(world, "Panel", root, {860, 600}, "Climb", modal::kOffer);
-        Text* question = UiLabel(world, "Question", panel, kCentre, {0, 40}, {780, 200}, 44, "");
-        question->wordWrap = true;
-        UiButton(world, "YesButton", panel, {0.5f, 0}, {-190, 110}, {340, 130}, "Yes (AD)", kYes);
-        Button* no = UiButton(world, "NoButton", panel, {0.5f, 0}, {190, 110}, {340, 130}, "No", kNo);
-        MakeModal(panel, modal::kOffer, no);
-        GameObject* badge = &UiPanelAt(world, "AdOverlay", root, layout::kTopRight, layout::kTopRight,
-                                       {-layout::kEdge, -layout::kEdge}, {160, 90}, kNeutral)
-                                 ->gameObject();
-        UiLabel(world, "Text", badge, kCentre, Vec2(0), {160, 90}, 44, "AD")->bold = true;
-        badge->SetActive(false);
-    }
-    ClimbingOfferParts parts;
-    parts.panel = root->FindChild("Panel");
-    parts.adOverlay = root->FindChild("AdOverlay");
-    parts.yes = parts.panel->FindChild("YesButton")->GetComponent<Button>();
-    parts.no = parts.panel->FindChild("NoButton")->GetComponent<Button>();
-    parts.question = parts.panel->FindChild("Question")->GetComponent<Text>();
-    return parts;
 }
 
 // Faces wound to look away from `inside`, each with vertices of its own (flat shading).
@@ -200,7 +163,7 @@ ClimbingBonusController* AddClimbingOffer(World& world, const std::string& name,
     GameObject* point = world.CreateObject(name + "_ClimbPoint");
     point->transform().SetPosition(climbTo);
 
-    ClimbingOfferParts panel = EnsureClimbingOffer(world);
+    AdOfferParts panel = EnsureAdOfferDialog(world, "ClimbingOffer", "Climb");
     auto* offer = zone->AddComponent<ClimbingBonusController>();
     offer->oneTimeBonus = oneTime;
     offer->climbingTeleportLocation = point;

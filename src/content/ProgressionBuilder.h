@@ -47,13 +47,17 @@ struct KeepHeightOfferParts {
 };
 KeepHeightOfferParts EnsureKeepHeightOffer(World& world);
 
-struct PortalOfferParts {
+// A yes-for-an-advertisement question on a canvas of its own, with the "AD" badge the
+// offers show while their advertisement runs. Built once per root name.
+struct AdOfferParts {
     GameObject* panel = nullptr;
     GameObject* adOverlay = nullptr;
     Ref<Button> yes;
     Ref<Button> no;
     Ref<Text> question;
 };
+AdOfferParts EnsureAdOfferDialog(World& world, const std::string& rootName, const std::string& title);
+using PortalOfferParts = AdOfferParts;
 PortalOfferParts EnsurePortalOffer(World& world);
 
 // Wires the panel, the sign and the buttons into a station.

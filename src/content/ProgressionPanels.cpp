@@ -87,12 +87,14 @@ KeepHeightOfferParts EnsureKeepHeightOffer(World& world) {
     return parts;
 }
 
-PortalOfferParts EnsurePortalOffer(World& world) {
-    GameObject* root = world.Find("PortalOffer", true);
+PortalOfferParts EnsurePortalOffer(World& world) { return EnsureAdOfferDialog(world, "PortalOffer", "Portal"); }
+
+AdOfferParts EnsureAdOfferDialog(World& world, const std::string& rootName, const std::string& title) {
+    GameObject* root = world.Find(rootName, true);
     if (!root) {
         World::ConstructionScope scope(world);
-        root = &RootCanvas(world, "PortalOffer", 15)->gameObject();
-        GameObject* panel = UiDialog(world, "Panel", root, {860, 600}, "Portal", modal::kOffer);
+        root = &RootCanvas(world, rootName, 15)->gameObject();
+        GameObject* panel = UiDialog(world, "Panel", root, {860, 600}, title, modal::kOffer);
         Text* question = UiLabel(world, "Question", panel, kCentre, {0, 40}, {780, 200}, 44, "");
         question->wordWrap = true;
         UiButton(world, "YesButton", panel, {0.5f, 0}, {-190, 110}, {340, 130}, "Yes (AD)", kYes);
@@ -104,7 +106,7 @@ PortalOfferParts EnsurePortalOffer(World& world) {
         UiLabel(world, "Text", badge, kCentre, Vec2(0), {160, 90}, 44, "AD")->bold = true;
         badge->SetActive(false);
     }
-    PortalOfferParts parts;
+    AdOfferParts parts;
     parts.panel = root->FindChild("Panel");
     parts.adOverlay = root->FindChild("AdOverlay");
     parts.yes = parts.panel->FindChild("YesButton")->GetComponent<Button>();
