@@ -6,6 +6,13 @@
 #   bash scripts/test-web.sh --screenshot PNG  # also keeps the phone layout's picture
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Recast's sources are the one dependency no package serves (see README): without them
+# there is no page to test, which is said loudly rather than failing every other check.
+RECAST=${SKY_RECAST_SOURCE_DIR:-$(realpath -m ../shared/deps/recastnavigation)}
+if [ -z "${SKY_WEB_NO_BUILD:-}" ] && [ ! -f "$RECAST/Recast/Source/Recast.cpp" ]; then
+  echo "test-web.sh: SKIPPED: no Recast sources at $RECAST (set SKY_RECAST_SOURCE_DIR)" >&2
+  exit 0
+fi
 CACHE=${SKY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skyhop-web}
 SHOT=""
 if [ "${1:-}" = "--screenshot" ]; then
