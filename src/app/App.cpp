@@ -1,5 +1,4 @@
 #include "app/App.h"
-#include "monetization/SecondaryAnalyticsActivator.h"
 
 #include <atomic>
 #include <cmath>
@@ -8,22 +7,18 @@
 #include <epoxy/gl.h>
 #include <iostream>
 
+#include "app/CityWorld.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "app/SdlMixerAudioDevice.h"
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/autoplay/AutoplaySession.h"
 #include "app/render/Renderer.h"
-#include "content/DefaultCity.h"
-#include "platform/EngineSystems.h"
-#include "platform/ads/AdsSystem.h"
-#include "platform/ads/SimulatedAdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/UISystem.h"
 
 namespace sky {
 namespace {
@@ -77,13 +72,7 @@ bool App::OpenDisplay() {
 }
 
 void App::BuildWorld() {
-    world_ = std::make_unique<World>(options_.seed);
-    EngineOptions eo;
-    eo.dataDir = options_.dataDir.value_or("");
-    eo.headless = options_.headless;
-    eo.mobile = options_.mobile;
-    InstallEngineSystems(*world_, eo);
-    InstallSimulatedAds();
+    world_ = CreateCityWorld(options_, options_.headless);
     if (!options_.headless) OpenSound();
     UpdateScreenSize();
     if (window_) {
@@ -94,16 +83,8 @@ void App::BuildWorld() {
                              window_->drawableHeight());
         };
     }
-    // The secondary analytics back end starts before the first scene exists.
-    SecondaryAnalyticsActivator::ActivateBeforeSceneLoad(*world_);
-    world_->LoadScene(content::BuildDefaultCity, "City");
+    LoadCity(*world_);
     RegisterDefaultDumpSections(dumps_);
-}
-
-void App::InstallSimulatedAds() {
-    SimulatedAdsMode mode = SimulatedAdsMode::Fill;
-    ParseSimulatedAdsMode(options_.ads, mode);  // Validate has refused every other word
-    if (auto* ads = world_->GetSystem<AdsSystem>()) ads->InstallSdk<SimulatedAdsSdk>(mode);
 }
 
 void App::OpenSound() {
@@ -122,8 +103,7 @@ void App::OpenSound() {
 void App::UpdateScreenSize() {
     int w = window_ ? window_->drawableWidth() : options_.width;
     int h = window_ ? window_->drawableHeight() : options_.height;
-    Camera::SetScreenSize(w, h);
-    if (auto* ui = world_->GetSystem<UISystem>()) ui->SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
+    SetCityScreenSize(*world_, w, h);
 }
 
 void App::Draw() {
@@ -251,6 +231,8 @@ int App::Run() {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
         return 2;
     }
+    // The autoplayer plays headless at a fixed frame time, on a world of its own.
+    if (options_.autoplays()) return RunAutoplay(options_, std::cout, std::cerr);
     if (!options_.headless && !OpenDisplay()) return 1;
     dt_ = options_.fixedDt.value_or(kDefaultFixedDt);
     std::signal(SIGINT, OnSignal);

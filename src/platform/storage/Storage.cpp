@@ -261,6 +261,7 @@ bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) 
     Fd dir(Retry([&] { return ::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!dir || Retry([&] { return ::fsync(dir.get()); }) != 0)
         Log::Warning("Storage: fsync папки " + dataDir_.string() + " не удался: " + ErrnoText(errno));
+    OnFileWritten.Invoke(std::string(fileName));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Event.h"
 #include "platform/core/WorldSystem.h"
 
 namespace sky {
@@ -43,6 +44,9 @@ public:
     // the folder. On failure the old file is intact, the temp file is gone, and the
     // reason is logged. A failed fsync of the folder after the rename is only a warning.
     bool WriteTextAtomic(std::string_view fileName, std::string_view text);
+    // Raised with the bare file name after each write that reached its rename: the
+    // file now holds the new text (watchers check that every save reads back).
+    Event<const std::string&> OnFileWritten;
     // True when the file is gone afterwards (also when it never existed).
     bool Delete(std::string_view fileName);
     // Renames a bad file to "<name>.<suffix>-<n>" with the first n from 1 that is

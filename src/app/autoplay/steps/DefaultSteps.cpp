@@ -1,0 +1,24 @@
+#include "app/autoplay/steps/DefaultSteps.h"
+
+#include <memory>
+
+#include "app/autoplay/AutoplayPolicy.h"
+#include "app/autoplay/steps/AdStep.h"
+#include "app/autoplay/steps/ClimbStep.h"
+#include "app/autoplay/steps/DialogStep.h"
+#include "app/autoplay/steps/PortalStep.h"
+#include "app/autoplay/steps/RebirthStep.h"
+
+namespace sky {
+
+void AddDefaultSteps(AutoplayPolicy& policy) {
+    // What is on screen first: the advertisement, a panel a step knows, any other dialog.
+    policy.Add(std::make_unique<AdStep>());
+    policy.Add(std::make_unique<RebirthStep>());
+    policy.Add(std::make_unique<DialogStep>());
+    // Then what spends the wins, then what earns them.
+    policy.Add(std::make_unique<PortalStep>());
+    policy.Add(std::make_unique<ClimbStep>());
+}
+
+}  // namespace sky
