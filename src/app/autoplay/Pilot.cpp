@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "platform/ui/UiDump.h"
 
 namespace sky {
@@ -34,7 +35,11 @@ float Pilot::Steer(World& world, const Vec3& target, bool run) {
     // Positive: the target is to the right of where the camera looks.
     const float error = std::atan2(glm::dot(dir, right), glm::dot(dir, forward)) * math::kRad2Deg;
     if (std::fabs(error) > 2.0f) {
-        input_.MouseButton(1, true);
+        if (!input_.IsMouseHeld(1)) {
+            // The UI takes a press that lands on it: look from a spot where nothing is.
+            input_.MouseTo(FreeSpot(world));
+            input_.MouseButton(1, true);
+        }
         const float pixels = std::clamp(error * 0.5f / degreesPerPixel, -maxPixelsPerFrame, maxPixelsPerFrame);
         input_.MouseMove(Vec2(std::round(pixels * 4) / 4, 0));
     } else {
@@ -44,6 +49,17 @@ float Pilot::Steer(World& world, const Vec3& target, bool run) {
     input_.Key("w", walk);
     input_.Key("left shift", walk && run);
     return distance;
+}
+
+Vec2 Pilot::FreeSpot(World& world) const {
+    UISystem* ui = world.GetSystem<UISystem>();
+    const Vec2 size = ui ? ui->screenSize() : Vec2(1280, 720);
+    const Vec2 spots[] = {{0.5f, 0.6f}, {0.5f, 0.45f}, {0.3f, 0.6f}, {0.7f, 0.6f}, {0.5f, 0.8f}};
+    for (const Vec2& s : spots) {
+        const Vec2 p = glm::floor(s * size);
+        if (!ui || !ui->Raycast(p)) return p;
+    }
+    return glm::floor(spots[0] * size);
 }
 
 void Pilot::Halt() {

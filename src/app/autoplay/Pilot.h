@@ -33,6 +33,9 @@ public:
     bool Click(World& world, const std::string& path);
 
 private:
+    // A screen point with no UI under it, where a look drag is the camera's.
+    Vec2 FreeSpot(World& world) const;
+
     InputDriver& input_;
 };
 

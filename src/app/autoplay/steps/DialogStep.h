@@ -9,7 +9,7 @@ namespace sky {
 // (no, exit, close, respawn); any of them when the dialog has only the other kind.
 class DialogStep : public PolicyStep {
 public:
-    float acceptChance = 0.5f;
+    float acceptChance = 0.75f;
 
     const char* name() const override { return "dialog"; }
     bool Wants(PlayContext& c) override { return c.dialog != nullptr; }

@@ -1,6 +1,7 @@
 #include "app/autoplay/steps/PortalStep.h"
 
 #include "app/autoplay/Pilot.h"
+#include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "progression/PortalController.h"
@@ -16,8 +17,10 @@ PortalController* PortalStep::OpenPortal(PlayContext& c) {
         searched_ = true;
         for (PortalController* p : c.world.FindObjectsOfType<PortalController>()) portals_.emplace_back(p);
     }
+    // The sign shows the price: a portal left open with fewer wins would only turn the player away.
+    const GameManager* gm = GameManager::Instance();
     for (const Ref<PortalController>& p : portals_)
-        if (p && p->state() == PortalController::State::Open) return p.Get();
+        if (p && p->state() == PortalController::State::Open && gm && gm->Wins >= p->Price()) return p.Get();
     return nullptr;
 }
 
