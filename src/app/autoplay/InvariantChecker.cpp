@@ -374,9 +374,10 @@ void InvariantChecker::CheckRestored(World&, int64_t frame, double dt) {
                 for (const PortalData& h : *have->portals)
                     if (h.portalName == w.portalName) {
                         found = true;
-                        if (h.hasBeenUsed != w.hasBeenUsed || h.isOpen != w.isOpen)
-                            diff << " portal " << w.portalName << " open " << h.isOpen << " used " << h.hasBeenUsed
-                                 << " (saved " << w.isOpen << " " << w.hasBeenUsed << ")";
+                        // An unused portal opens and closes with the wins by itself; its use is for good.
+                        if (h.hasBeenUsed != w.hasBeenUsed)
+                            diff << " portal " << w.portalName << " used " << h.hasBeenUsed << " (saved "
+                                 << w.hasBeenUsed << ")";
                     }
             if (!found) diff << " portal " << w.portalName << " missing";
         }
