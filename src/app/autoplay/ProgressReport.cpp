@@ -160,8 +160,8 @@ std::string ProgressReport::Svg() const {
         s << "<text x=\"" << x(m) << "\" y=\"" << top + ph + 18 << "\" text-anchor=\"middle\">" << m << "</text>\n";
     s << "<text x=\"" << left + pw / 2 << "\" y=\"" << h - 10 << "\" text-anchor=\"middle\">minutes</text>\n"
       << polyline("wins", maxWins, "#c60") << polyline("bestHeight", maxHeight, "#06c")
-      << "<text x=\"" << left + 10 << "\" y=\"" << top + 18 << "\" fill=\"#c60\">wins</text>\n"
-      << "<text x=\"" << left + 60 << "\" y=\"" << top + 18 << "\" fill=\"#06c\">best height</text>\n</svg>\n";
+      << "<text x=\"" << left << "\" y=\"" << h - 10 << "\" fill=\"#c60\">\u25a0 wins</text>\n"
+      << "<text x=\"" << left + 70 << "\" y=\"" << h - 10 << "\" fill=\"#06c\">\u25a0 best height</text>\n</svg>\n";
     return s.str();
 }
 
