@@ -50,12 +50,6 @@ for entry in "${sizes[@]}"; do
         echo '{"click": "PortalOffer/Panel/NoButton"}'
         echo '{"teleport": [6, 0.3, -12]}'
         echo '{"step": 20}'
-        # A save cube gives a checkpoint; the load point then asks the death question.
-        echo '{"teleport": [-8, 1.25, 2]}'
-        echo '{"step": 30}'
-        echo '{"teleport": [0, 1.25, -4]}'
-        echo '{"step": 160}'
-        shot death
     } >"$work/$size.jsonl"
     # shellcheck disable=SC2086
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$exe" --width "$w" --height "$h" $flags \
@@ -63,3 +57,10 @@ for entry in "${sizes[@]}"; do
         { echo "screens.sh: the $size run failed:" >&2; tail -5 "$work/$size.log" >&2; exit 1; }
     echo "screens.sh: $size done"
 done
+# Kept small for the repository: at most 960 pixels on the long side (Debian's imagemagick,
+# when present).
+if [ -x /usr/bin/convert ] && /usr/bin/convert -version 2>/dev/null | grep -q ImageMagick; then
+    for f in "$out"/[0-9]*x[0-9]*-*.png; do /usr/bin/convert "$f" -resize '960x960>' -colors 256 "PNG8:$f"; done
+else
+    echo "screens.sh: imagemagick is missing; the pictures stay at full size" >&2
+fi

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
 #include "content/CameraRigBuilder.h"
@@ -12,6 +13,7 @@
 #include "content/GameSetup.h"
 #include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
+#include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
 #include "content/StreetMarkings.h"
@@ -203,6 +205,8 @@ void BuildDefaultCity(World& world) {
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     BuildAdScreen(world);
+    AddDefaultBots(world);
+    AddDefaultPets(world, player);
 }
 
 }  // namespace sky::content

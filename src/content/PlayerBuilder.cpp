@@ -94,6 +94,8 @@ void AddAnimationParameters(Animator& a) {
     a.AddTransition("Attack", "Idle").WhenFalse("isAttack").WithDuration(0.15f);
 }
 
+}  // namespace
+
 // A boxy 1.8 m figure whose root stands at the feet, facing +Z.
 GameObject* BuildBlockyModel(World& world, GameObject* parent) {
     GameObject* model = world.CreateObject("Blocky", parent);
@@ -115,6 +117,8 @@ GameObject* BuildBlockyModel(World& world, GameObject* parent) {
             ->castShadows = false;
     return model;
 }
+
+namespace {
 
 GameObject* BuildJumpTrail(World& world, GameObject* player) {
     GameObject* trail = Child(world, "JumpTrail", player, {0, 0.2f, 0});

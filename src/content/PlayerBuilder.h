@@ -33,6 +33,11 @@ uint32_t PlayerGroundMask();
 // it its on-screen controls. Returns the "Player" object.
 GameObject* BuildPlayer(World& world, const Vec3& position);
 
+// The blocky character under parent: "Blocky" (feet at its origin, facing +Z) with an
+// Animator carrying the game's animation parameters and states and the BlockyPoser that
+// poses from it the joints "Body", "Head" (with "EyeL"/"EyeR"), "ArmL", "ArmR", "LegL", "LegR".
+GameObject* BuildBlockyModel(World& world, GameObject* parent);
+
 // The touch controls on a HUD canvas, wired to the world's PlayerInputManager:
 // "Joystick" (bottom left, with "Handle"), "JumpButton" (bottom right), "DragArea"
 // (the right half of the screen behind them, a TouchField) and "ZoomSlider" (right

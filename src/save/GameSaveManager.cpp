@@ -1,5 +1,7 @@
 #include "save/GameSaveManager.h"
 
+#include "save/GameSavePoint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -17,8 +19,6 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/storage/Storage.h"
 #include "player/PlayerController.h"
-#include "progression/WinController.h"
-#include "progression/WinController1.h"
 #include "save/GameLoadPoint.h"
 #include "save/SaveFormat.h"
 
@@ -241,13 +241,18 @@ bool GameSaveManager::IsSafePosition(const Vec3& p, const char* what) {
         }
     std::vector<Collider*> hits;
     physics->OverlapCapsule(bottom, top, radius, hits, physics::kAllLayers, QueryTriggerInteraction::Collide);
+    GameObject* self = PlayerObject();
     for (Collider* c : hits) {
         GameObject& g = c->gameObject();
         if (!c->isTrigger || !g.activeInHierarchy()) continue;
-        if (g.GetComponent<WinController>() || g.GetComponent<WinController1>() || g.GetComponent<GameLoadPoint>()) {
-            Log::Warning(std::string(kTag) + where + " внутри " + g.name + ", игрок остаётся на месте");
-            return false;
-        }
+        // A checkpoint is a save cube's own place; every other volume (a win zone, a load
+        // point, a shop, an offer) would go off the moment the player appears in it.
+        if (g.GetComponent<GameSavePoint>()) continue;
+        bool own = false;
+        for (GameObject* a = &g; a && !own; a = a->parent()) own = a == self;
+        if (own) continue;
+        Log::Warning(std::string(kTag) + where + " внутри " + g.name + ", игрок остаётся на месте");
+        return false;
     }
     return true;
 }

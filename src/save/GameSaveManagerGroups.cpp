@@ -10,6 +10,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SettingsManager.h"
 #include "core/GameManager.h"
+#include "hud/UIManager.h"
 #include "pets/PetController.h"
 #include "pets/PetManager.h"
 #include "pets/PetSpawnShop.h"
@@ -59,7 +60,9 @@ void GameSaveManager::CollectGameState(SaveDataWrapper& s) {
     s.autoMaxJumpHeightIncrement = gm->autoMaxJumpHeightIncrement;
 }
 
-// Written directly: the load raises no game-state events and refreshes no HUD.
+// Written directly: the load raises no game-state events (nothing is won or spent). The
+// counters on screen are refreshed, though: a HUD left at the old values would tell a
+// player who relaunched that their wins were gone.
 void GameSaveManager::ApplyGameState(const SaveDataWrapper& s) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
@@ -69,6 +72,14 @@ void GameSaveManager::ApplyGameState(const SaveDataWrapper& s) {
     Take("maxJumpHeight", s.maxJumpHeight, 0.0f, kMaxHeightUnits, gm->MaxJumpHeight);
     Take("autoMaxJumpHeightIncrement", s.autoMaxJumpHeightIncrement, 0, static_cast<int>(kMaxHeightUnits),
          gm->autoMaxJumpHeightIncrement);
+    // A fresh series of the loaded size, as after landing.
+    gm->UpdateJumpsLeft(gm->MaxJumpCount);
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->UpdateWins(gm->Wins);
+        ui->UpdateMaxJumpCount(gm->MaxJumpCount);
+        ui->UpdateMaxJumpHeight(gm->MaxJumpHeight);
+        ui->UpdateJumpSettingsTexts(gm->MaxJumpCount, gm->MaxJumpHeight);
+    }
 }
 
 void GameSaveManager::ApplyPlayerPosition(const SaveDataWrapper& s) {

@@ -49,6 +49,9 @@ const View kViews[] = {
     {"DeathOverlay", {"DeathOverlay", "DeathOverlay/Confirmation", "DeathOverlay/Confirmation/RespawnButton"}},
     {"Settings", {"Settings"}},
     {"LocationComplete", {"HUD/LocationComplete"}},
+    {"PetGacha", {"PetGacha_2/Screen"}},
+    {"PetShop", {"PetShop/Screen"}},
+    {"PetEquip", {"PetEquip/Screen", "PetEquip/Screen/NoPets"}},
 };
 
 // A generous guess of a label's width in pixels: DejaVu Sans advances, a little wide.

@@ -93,6 +93,8 @@ TEST(RelaunchScenario, WinsHeightAndPortalsSurviveARelaunchAndTheNextWinAddsToTh
     EXPECT_TRUE(Portal(city)->isOpen());
     EXPECT_FALSE(Portal(city)->hasBeenUsed);
     EXPECT_EQ(SavedRecord(city).wins, 5) << "the start wrote nothing smaller";
+    EXPECT_EQ(city.TextOf("HUD/WinsCounter/Text"), "5") << "the HUD shows the loaded wins";
+    EXPECT_EQ(city.TextOf("HUD/HeightCounter/Text"), "1.0m");
 
     WinOnRoof(city, 2);
     EXPECT_EQ(city.game()->Wins, 7);

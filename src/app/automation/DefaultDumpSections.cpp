@@ -2,12 +2,14 @@
 
 #include "app/automation/DumpRegistry.h"
 #include "audio/AudioDump.h"
+#include "bots/BotsDump.h"
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
 #include "hud/HudDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
 #include "player/AnimatorDump.h"
+#include "pets/PetsDump.h"
 #include "player/CameraDump.h"
 #include "player/PlayerDump.h"
 #include "progression/ProgressionDump.h"
@@ -95,6 +97,8 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("audio", Whole<AudioDumpSection>);
     registry.Register("animator", Whole<AnimatorDumpSection>);
     registry.Register("finale", Whole<FinaleDumpSection>);
+    registry.Register("bots", Whole<BotsDumpSection>);
+    registry.Register("pets", Whole<PetsDumpSection>);
 }
 
 }  // namespace sky

@@ -63,6 +63,11 @@ Vec3 NavMeshAgent::velocity() const {
     return nav ? nav->crowd().Velocity(*this) : Vec3(0);
 }
 
+void NavMeshAgent::SetVelocity(const Vec3& v) {
+    if (!registered_) return;
+    if (NavigationSystem* nav = System()) nav->crowd().SetVelocity(*this, v);
+}
+
 Vec3 NavMeshAgent::desiredVelocity() const {
     NavigationSystem* nav = registered_ ? System() : nullptr;
     return nav ? nav->crowd().DesiredVelocity(*this) : Vec3(0);

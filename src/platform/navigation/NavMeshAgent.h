@@ -39,12 +39,17 @@ public:
 
     // Path length left to the destination; 0 without a path. The path stays after
     // arrival, so `remainingDistance() <= stoppingDistance` tells an arrived agent.
+    // Kept by the crowd update from the corners it steers by, so reading it every frame
+    // costs nothing; past the crowd's few corners the rest counts as a straight line. A
+    // new path is measured in full on the first read.
     float remainingDistance() const;
     bool hasPath() const { return hasPath_; }
     bool pathPending() const { return false; }
     NavMeshPathStatus pathStatus() const { return hasPath_ ? pathStatus_ : NavMeshPathStatus::PathInvalid; }
     const Vec3& destination() const { return destination_; }  // on the mesh
     Vec3 velocity() const;
+    // Overrides the velocity at once (zero halts the agent where it stands, no braking).
+    void SetVelocity(const Vec3& velocity);
     Vec3 desiredVelocity() const;
     bool isOnNavMesh() const;
 
@@ -70,6 +75,9 @@ private:
     Vec3 savedVelocity_{0};
     // What the crowd was last told and where the transform was last put.
     float applied_[5] = {-1, -1, -1, -1, -1};
+    // remainingDistance as of the last crowd update, or stale after a path change.
+    mutable float remaining_ = 0;
+    mutable bool remainingValid_ = false;
     Vec3 writtenPosition_{0};
     uint64_t writtenVersion_ = 0;
 };

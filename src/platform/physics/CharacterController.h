@@ -54,6 +54,9 @@ public:
     CollisionFlags Move(const Vec3& motion);
 
     bool isGrounded() const { return isGrounded_; }       // touched below during the last Move
+    // For a controller whose object something else carries (an agent walking it over the
+    // navigation mesh): what isGrounded reports until the next Move.
+    void SetGrounded(bool grounded) { isGrounded_ = grounded; }
     CollisionFlags collisionFlags() const { return flags_; }
     Vec3 velocity() const { return velocity_; }           // displacement of the last Move over its frame time
 

@@ -89,6 +89,7 @@ void NavCrowd::Unregister(NavMeshAgent& a) {
 void NavCrowd::Remove(NavMeshAgent& a) {
     if (a.crowdIndex_ >= 0 && crowd_) crowd_->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
+    a.remainingValid_ = false;
 }
 
 void NavCrowd::WarnOffMesh(NavMeshAgent& a) {
@@ -225,6 +226,7 @@ bool NavCrowd::Plan(NavMeshAgent& a, const Vec3& target) {
     a.destination_ = end;
     a.hasPath_ = true;
     a.arrived_ = false;
+    a.remainingValid_ = false;
     a.pathStatus_ = unreachable ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
@@ -245,6 +247,7 @@ bool NavCrowd::Nudge(NavMeshAgent& a, dtCrowdAgent& ag, const Vec3& end) {
     ag.targetRef = ag.corridor.getLastPoly();
     dtVcopy(ag.targetPos, ag.corridor.getTarget());
     a.destination_ = end;
+    a.remainingValid_ = false;
     return true;
 }
 
@@ -260,6 +263,7 @@ bool NavCrowd::SetDestination(NavMeshAgent& a, const Vec3& target) {
 void NavCrowd::ResetPath(NavMeshAgent& a) {
     if (a.crowdIndex_ >= 0 && crowd_) crowd_->resetMoveTarget(a.crowdIndex_);
     a.hasPath_ = a.arrived_ = false;
+    a.remainingValid_ = false;
 }
 
 bool NavCrowd::Warp(NavMeshAgent& a, const Vec3& position) {
@@ -284,6 +288,7 @@ void NavCrowd::ApplyParams(NavMeshAgent& a) {
 
 float NavCrowd::RemainingDistance(const NavMeshAgent& a) const {
     if (!a.hasPath_ || a.crowdIndex_ < 0 || !crowd_) return 0;
+    if (a.remainingValid_) return a.remaining_;
     dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
     std::array<float, kMaxCorners * 3> verts;
     std::array<unsigned char, kMaxCorners> flags;
@@ -299,11 +304,37 @@ float NavCrowd::RemainingDistance(const NavMeshAgent& a) const {
     }
     // Corners beyond the buffer (or beyond a corridor cut short) count as a straight line.
     if (n == 0 || !(flags[static_cast<size_t>(n - 1)] & DT_STRAIGHTPATH_END)) d += Dist(prev, ag->corridor.getTarget());
+    a.remaining_ = d;
+    a.remainingValid_ = true;
     return d;
+}
+
+// The crowd has just found the corners it steers by: their length is the distance left,
+// without another corner search.
+void NavCrowd::CacheRemaining(NavMeshAgent& a, const dtCrowdAgent& ag) {
+    if (!a.hasPath_) return;
+    float d = 0;
+    const float* prev = ag.npos;
+    for (int i = 0; i < ag.ncorners; ++i) {
+        d += Dist(prev, &ag.cornerVerts[i * 3]);
+        prev = &ag.cornerVerts[i * 3];
+    }
+    if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += Dist(prev, ag.corridor.getTarget());
+    a.remaining_ = d;
+    a.remainingValid_ = true;
 }
 
 Vec3 NavCrowd::Velocity(const NavMeshAgent& a) const {
     return a.crowdIndex_ >= 0 && crowd_ ? ToVec3(crowd_->getAgent(a.crowdIndex_)->vel) : Vec3(0);
+}
+
+void NavCrowd::SetVelocity(NavMeshAgent& a, const Vec3& v) {
+    if (a.crowdIndex_ < 0 || !crowd_) return;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    dtVcopy(ag->vel, &v.x);
+    dtVcopy(ag->nvel, &v.x);
+    dtVcopy(ag->dvel, &v.x);
 }
 
 Vec3 NavCrowd::DesiredVelocity(const NavMeshAgent& a) const {
@@ -386,6 +417,7 @@ void NavCrowd::Update(float dt) {
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
         CheckArrival(*a, a->crowdIndex_);
+        CacheRemaining(*a, *ag);
         Sync(*a, *ag, dt);
     }
 }

@@ -39,6 +39,7 @@ public:
     void ApplyParams(NavMeshAgent& agent);
     float RemainingDistance(const NavMeshAgent& agent) const;
     Vec3 Velocity(const NavMeshAgent& agent) const;
+    void SetVelocity(NavMeshAgent& agent, const Vec3& velocity);
     Vec3 DesiredVelocity(const NavMeshAgent& agent) const;
     bool IsOnMesh(const NavMeshAgent& agent) const;
 
@@ -58,6 +59,7 @@ private:
     void Rebuild(int capacity);
     void WarnOffMesh(NavMeshAgent& agent);
     void CheckArrival(NavMeshAgent& agent, int index);
+    void CacheRemaining(NavMeshAgent& agent, const dtCrowdAgent& ag);
     void Sync(NavMeshAgent& agent, const dtCrowdAgent& ag, float dt);
 
     NavMesh& mesh_;
