@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "bots/BotBehavior.h"
 #include "core/GameManager.h"
+#include "pets/PetController.h"
+#include "pets/PetManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -83,6 +86,31 @@ struct UsedPortalReader {
     }
 };
 
+struct OwnedPetReader {
+    std::shared_ptr<Cached<PetManager>> cache = std::make_shared<Cached<PetManager>>();
+    int64_t operator()(World& world) const {
+        int64_t n = 0;
+        for (const Ref<PetManager>& m : cache->Get(world))
+            if (m)
+                for (PetController* p : m->GetAllPets()) n += p->petBought ? 1 : 0;
+        return n;
+    }
+};
+
+// A bot holds the player for a moment before it hands them to the death flow, and
+// lets go in the frame it does: a capture seen in this frame or the last one.
+struct BotCapture {
+    std::shared_ptr<Cached<BotBehavior>> cache = std::make_shared<Cached<BotBehavior>>();
+    std::shared_ptr<bool> lastFrame = std::make_shared<bool>(false);
+    bool operator()(World& world) const {
+        bool now = false;
+        for (const Ref<BotBehavior>& b : cache->Get(world)) now = now || (b && b->currentState == BotState::Capturing);
+        const bool happened = now || *lastFrame;
+        *lastFrame = now;
+        return happened;
+    }
+};
+
 // A load point that fires restarts the shared cooldown in the frame it sends the
 // player into the death flow.
 struct LoadPointFired {
@@ -107,9 +135,12 @@ InvariantChecker::InvariantChecker(Limits limits) : limits_(limits) {
     AddCounter("wins", ReadWins);
     AddCounter("rebirths", RebirthReader{});
     AddCounter("portalsUsed", UsedPortalReader{});
+    AddCounter("petsOwned", OwnedPetReader{});
     AddSpender("wins", "rebirths");
     AddSpender("wins", "portalsUsed");
+    AddSpender("wins", "petsOwned");
     AddDeathCause("load point", LoadPointFired{});
+    AddDeathCause("bot capture", BotCapture{});
 }
 
 InvariantChecker::~InvariantChecker() { Detach(); }
@@ -367,6 +398,14 @@ void InvariantChecker::CheckRestored(World&, int64_t frame, double dt) {
     // Growth goes on while the start runs: the height may only have risen.
     if (have->maxJumpHeight + 0.01f < want.maxJumpHeight)
         diff << " height " << have->maxJumpHeight << " (saved " << want.maxJumpHeight << ")";
+    auto bought = [](const std::optional<std::vector<PetSaveData>>& pets) {
+        int n = 0;
+        if (pets)
+            for (const PetSaveData& p : *pets) n += p.bought ? 1 : 0;
+        return n;
+    };
+    if (bought(have->pets) != bought(want.pets))
+        diff << " pets " << bought(have->pets) << " (saved " << bought(want.pets) << ")";
     if (want.portals) {
         for (const PortalData& w : *want.portals) {
             bool found = false;

@@ -31,11 +31,14 @@ struct InvariantFailure {
 //   unless a dialog or an advertisement (itself a dialog) is up;
 // - "one dialog": never two dialogs on screen at once;
 // - "death overlay": the overlay shows only while a death is handled, and every death
-//   follows a death cause in the same frame (a load point; later features add theirs);
-// - "counters": wins, rebirths and used portals never decrease, except wins in a frame
-//   where a counter that spends them rose (a rebirth, a portal walked through);
+//   follows a death cause in the same frame (a load point, a bot's capture; later
+//   features add theirs);
+// - "counters": wins, rebirths, used portals and owned pets never decrease, except wins
+//   in a frame where a counter that spends them rose (a rebirth, a portal walked
+//   through, a pet drawn);
 // - "save parses": every save file parses after every write;
-// - "relaunch": a new start restores what the old one left saved.
+// - "relaunch": a new start restores what the old one left saved (wins, rebirths,
+//   jumps, height, used portals, bought pets).
 // Every rule can be broken on purpose in a small scene, so each is tested to fail.
 class InvariantChecker {
 public:

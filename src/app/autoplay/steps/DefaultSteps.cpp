@@ -6,6 +6,7 @@
 #include "app/autoplay/steps/AdStep.h"
 #include "app/autoplay/steps/ClimbStep.h"
 #include "app/autoplay/steps/DialogStep.h"
+#include "app/autoplay/steps/PetStep.h"
 #include "app/autoplay/steps/PortalStep.h"
 #include "app/autoplay/steps/RebirthStep.h"
 
@@ -15,8 +16,9 @@ void AddDefaultSteps(AutoplayPolicy& policy) {
     // What is on screen first: the advertisement, a panel a step knows, any other dialog.
     policy.Add(std::make_unique<AdStep>());
     policy.Add(std::make_unique<RebirthStep>());
+    policy.Add(std::make_unique<PetStep>());
     policy.Add(std::make_unique<DialogStep>());
-    // Then what spends the wins, then what earns them.
+    // Then what spends the wins (the rebirth and the pets above walk there too), then what earns them.
     policy.Add(std::make_unique<PortalStep>());
     policy.Add(std::make_unique<ClimbStep>());
 }
