@@ -9,7 +9,10 @@
 
 #include "app/autoplay/InvariantChecker.h"
 #include "autoplay/AutoplayFixture.h"
+#include "bots/BotBehavior.h"
 #include "core/GameManager.h"
+#include "pets/PetController.h"
+#include "pets/PetManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/CharacterController.h"
@@ -99,6 +102,21 @@ const Case kCases[] = {
          if (f == 3) {
              GameManager::Instance()->Wins = 0;
              w.FindObjectOfType<RebirthController>()->rebirthCount += 1;
+         }
+     }},
+    {"a pet disowned", "counters", 0.2,
+     [](World& w, int f) {
+         PetController* pet = w.FindObjectOfType<PetManager>()->GetAllPets().front();
+         if (f == 1) pet->petBought = true;
+         if (f == 3) pet->petBought = false;
+     }},
+    {"a bot's capture ends in a death", "", 0.2,
+     [](World& w, int f) {
+         BotBehavior* bot = w.FindObjectOfType<BotBehavior>();
+         if (f == 1) bot->currentState = BotState::Capturing;
+         if (f == 4) {
+             bot->currentState = BotState::Patrolling;  // it lets go in the frame it hands the player over
+             GameDeathController::Instance()->HandlePlayerDeath(true, false);
          }
      }},
     {"a save that does not parse", "save parses", 0.2,
