@@ -69,6 +69,7 @@ std::string AppOptions::AutoplayProblem() const {
     if (killRun && (*killRun <= 0 || *killRun > kMaxKillRuns))
         return "--kill-run must be 1 to " + std::to_string(kMaxKillRuns);
     if (!recordPath.empty() && !replayPath.empty()) return "--record and --replay do not mix";
+    if (mobile) return "--autoplay plays with the desktop controls; --mobile is not for it";
     if (killRun && (autoplay || !replayPath.empty())) return "--kill-run is a run of its own, without --autoplay or --replay";
     if (!scriptPath.empty() || benchmarkFrames || !screenshotPath.empty() || frames || seconds)
         return "--autoplay runs by --minutes, without --script, --benchmark-frames, --screenshot, --frames or --seconds";

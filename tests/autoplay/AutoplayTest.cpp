@@ -88,6 +88,7 @@ TEST(Autoplay, OptionsThatDoNotFitAreRefused) {
         {[](AppOptions& o) { o.relaunchEveryMinutes = -1; }, "--relaunch-every must be 0 to"},
         {[](AppOptions& o) { o.recordPath = "a"; o.replayPath = "b"; }, "--record and --replay do not mix"},
         {[](AppOptions& o) { o.frames = 10; }, "--autoplay runs by --minutes"},
+        {[](AppOptions& o) { o.mobile = true; }, "--mobile is not for it"},
         {[](AppOptions& o) { o.killRun = 0; o.autoplay = false; }, "--kill-run must be 1 to"},
         {[](AppOptions& o) { o.autoplay = false; o.reportPath = "r.csv"; }, "need --autoplay"},
         {[](AppOptions& o) { o.replayPath = "/nonexistent/recording.jsonl"; }, "cannot read recording"},

@@ -125,6 +125,8 @@ const Case kCases[] = {
      }},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class InvariantCheckerCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(InvariantCheckerCase, FailsExactlyTheBrokenRule) {

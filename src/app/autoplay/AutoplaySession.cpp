@@ -14,9 +14,6 @@
 #include "app/autoplay/StateHash.h"
 #include "app/autoplay/steps/DefaultSteps.h"
 #include "platform/core/World.h"
-#include "platform/core/GameObject.h"
-#include <cstdlib>
-#include "platform/render/Camera.h"
 #include "platform/storage/Storage.h"
 
 namespace sky {
@@ -136,13 +133,7 @@ bool AutoplaySession::StepFrame() {
     } else {
         if (relaunchFrames_ > 0 && frame_ > 0 && frame_ % relaunchFrames_ == 0) Relaunch();
         PlayContext c{host_.world(), input_, pilot_, random_, frame_, static_cast<double>(frame_) * host_.frameDt()};
-        const std::string before = policy_.activeStep();
         policy_.Tick(c);
-        if (std::getenv("AUTOPLAY_TRACE") && (before != policy_.activeStep() || (std::getenv("AUTOPLAY_TRACE")[0] == '2' && frame_ % 30 == 0))) {
-            GameObject* p = host_.world().FindWithTag("Player");
-            Vec3 at = p ? p->transform().position() : Vec3(0);
-            err_ << "TRACE frame " << frame_ << " t=" << c.seconds << " step " << policy_.activeStep() << " at " << at.x << "," << at.y << "," << at.z << " dialog " << c.dialogPath << " camfwd " << Camera::main()->transform().forward().x << "," << Camera::main()->transform().forward().z << " w " << input_.IsHeld("w") << " rmb " << input_.IsMouseHeld(1) << std::endl;
-        }
     }
     host_.AdvanceFrame();
     ++frame_;
