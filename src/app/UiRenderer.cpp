@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
 #include "app/UiInspector.h"
+#include "app/UiParticles.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -176,6 +179,7 @@ struct UiRenderer::State {
     ImVector<ImWchar> ranges;
     ImFont* font = nullptr;
     std::vector<UIDrawItem> items;
+    ScreenParticleList sparks;
     UiInspector inspector;
 };
 
@@ -260,7 +264,14 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
         ImDrawList& dl = *ImGui::GetBackgroundDrawList();
         state_->items.clear();
         ui->BuildDrawList(state_->items);
+        // The HUD's sparks go over their own canvas, under the canvases sorted above it.
+        ScreenParticleList& sparks = state_->sparks;
+        sparks.sprites.clear();
+        if (const RenderRegistry* registry = RenderRegistry::Of(world)) sparks.Build(*registry);
+        const UiPointMap map{m.drawableHeight, m.sx, m.sy};
+        size_t nextSpark = 0;
         for (const UIDrawItem& item : state_->items) {
+            nextSpark = DrawScreenSprites(dl, map, sparks.sprites, nextSpark, item.sortOrder - 1);
             const Graphic* g = item.graphic.Get();
             if (!g) continue;
             if (item.clipped) dl.PushClipRect(m.Min(item.clip), m.Max(item.clip), true);
@@ -268,6 +279,7 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
             else if (const auto* txt = dynamic_cast<const Text*>(g)) DrawText(dl, *state_->font, m, item, *txt);
             if (item.clipped) dl.PopClipRect();
         }
+        DrawScreenSprites(dl, map, sparks.sprites, nextSpark, INT_MAX);
     }
     ReadToggle(world);
     if (inspectorOpen_) state_->inspector.Draw(world, inspectorOpen_);

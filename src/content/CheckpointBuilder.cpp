@@ -73,11 +73,14 @@ void SaveSparks(World& world, GameSavePoint& point) {
     ps->looping = false;
     ps->rateOverTime = 0;
     ps->bursts = {ParticleBurst{0, 30, 1, 0.01f}};
-    ps->startLifetime = FloatRange(0.4f, 0.8f);
-    ps->startSpeed = FloatRange(2, 5);
-    ps->startSize = FloatRange(0.1f, 0.25f);
-    ps->startColor = ColorRange(Color(1, 0.85f, 0.3f, 1), Color(1, 1, 1, 1));
-    ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    ps->startLifetime = FloatRange(0.5f, 0.9f);
+    ps->startSpeed = FloatRange(2.5f, 5.5f);
+    ps->startSize = FloatRange(0.2f, 0.4f);
+    // Saturated gold reads on the pale plaza as well as against the sky; they shrink as they fall.
+    ps->startColor = ColorRange(Color(1, 0.62f, 0.08f, 1), Color(1, 0.9f, 0.35f, 1));
+    ps->colorOverLifetimeEnd = Color(1, 1, 1, 0.2f);
+    ps->sizeOverLifetimeEnd = 0.35f;
+    ps->gravityModifier = 0.4f;
     ps->shape = ParticleShape::Sphere;
     ps->radius = 0.5f;
     ps->playOnAwake = false;
@@ -102,8 +105,8 @@ void VisibleCube(World& world, GameSavePoint& point) {
     ps->rateOverTime = 6;
     ps->startLifetime = FloatRange(0.6f, 1.2f);
     ps->startSpeed = FloatRange(0.3f, 0.8f);
-    ps->startSize = FloatRange(0.05f, 0.12f);
-    ps->startColor = ColorRange(Color(0.6f, 0.95f, 1, 1), Color(1, 1, 1, 1));
+    ps->startSize = FloatRange(0.1f, 0.2f);
+    ps->startColor = ColorRange(Color(0.2f, 0.85f, 1, 1), Color(0.8f, 1, 1, 1));
     ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
     ps->shape = ParticleShape::Sphere;
     ps->radius = 0.4f;

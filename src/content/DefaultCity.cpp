@@ -11,6 +11,7 @@
 #include "content/Colliders.h"
 #include "content/FinaleBuilder.h"
 #include "content/GameSetup.h"
+#include "content/GaugesBuilder.h"
 #include "content/GroundAreas.h"
 #include "content/HudBuilder.h"
 #include "content/PetShopBuilder.h"
@@ -204,6 +205,7 @@ void BuildDefaultCity(World& world) {
     AddDefaultProgression(world);
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
+    AddDefaultGauges(world);
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);

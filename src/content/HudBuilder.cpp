@@ -34,6 +34,7 @@ constexpr Vec2 kCounterSize{280, 92};
 constexpr float kCounterStep = 100;
 
 // A burst of sparks in the counter's colour; its lifetime decides when the HUD removes it.
+// On the HUD's canvas its sizes and speeds are canvas units (reference pixels).
 Template Sparks(Color color) {
     return [color](World& world, GameObject* parent) {
         GameObject* g = UiElement(world, "BonusSparks", parent, kCentre, kCentre, Vec2(0), Vec2(10));
@@ -43,12 +44,14 @@ Template Sparks(Color color) {
         ps->rateOverTime = 0;
         ps->bursts = {ParticleBurst{0, 24, 1, 0.01f}};
         ps->startLifetime = FloatRange(0.35f, 0.7f);
-        ps->startSpeed = FloatRange(2, 4);
-        ps->startSize = FloatRange(0.1f, 0.2f);
-        ps->startColor = ColorRange(color, Color(1, 1, 1, 1));
+        ps->startSpeed = FloatRange(160, 420);
+        ps->startSize = FloatRange(16, 34);
+        // Halfway to white at most: the counter's own colour stays in them.
+        ps->startColor = ColorRange(color, Color(0.5f + color.r * 0.5f, 0.5f + color.g * 0.5f, 0.5f + color.b * 0.5f, 1));
         ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+        ps->sizeOverLifetimeEnd = 0.4f;
         ps->shape = ParticleShape::Sphere;
-        ps->radius = 0.2f;
+        ps->radius = 20;
         ps->playOnAwake = true;
         return g;
     };

@@ -88,6 +88,9 @@ Template Burst(Color color, int count) {
         ps->startSpeed = FloatRange(3, 7);
         ps->startSize = FloatRange(0.15f, 0.35f);
         ps->startColor = ColorRange(color, Color(1, 1, 1, 1));
+        // They fade and shrink away rather than vanish at once.
+        ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+        ps->sizeOverLifetimeEnd = 0.4f;
         ps->shape = ParticleShape::Sphere;
         ps->radius = 0.5f;
         ps->playOnAwake = true;
@@ -223,6 +226,7 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
     enter->transform().SetLocalPosition(Vec3(0, height * 0.5f, 0));
     auto* enterBurst = enter->GetComponent<ParticleSystem>();
     enterBurst->playOnAwake = false;
+    enterBurst->blendMode = ParticleBlendMode::Additive;  // a flash of light through the opened gate
 
     auto* portal = root->AddComponent<PortalController>();
     portal->winsToOpen = price;

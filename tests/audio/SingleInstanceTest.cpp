@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SettingsManager.h"
 #include "core/GameRestartManager.h"
+#include "hud/HeightProgressBarController.h"
 #include "platform/core/GameObject.h"
 #include "player/PlayerSFX.h"
 #include "support/TestWorld.h"
@@ -10,7 +11,8 @@
 namespace sky::test {
 namespace {
 
-// One rule for every single instance of sound, settings and restart: the first
+// One rule for every single instance of sound, settings, restart and the skyscraper
+// bar: the first
 // registers, a later one destroys its own object; those that outlive scene loads do.
 template <class T>
 class SingleInstances : public ::testing::Test {};
@@ -22,7 +24,8 @@ struct Case {
 };
 
 using Cases = ::testing::Types<Case<AudioManager, true>, Case<SettingsManager, false>,
-                               Case<GameRestartManager, true>, Case<PlayerSFX, false>>;
+                               Case<GameRestartManager, true>, Case<PlayerSFX, false>,
+                               Case<HeightProgressBarController, false>>;
 TYPED_TEST_SUITE(SingleInstances, Cases);
 
 TYPED_TEST(SingleInstances, TheFirstStaysAndADuplicateRemovesItsObject) {

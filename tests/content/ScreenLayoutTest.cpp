@@ -7,6 +7,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -39,6 +40,8 @@ const Screen kScreens[] = {
 struct View {
     const char* name;
     std::vector<const char*> show;  // objects made active, in this order
+    // Labels given their longest likely text first (path, text).
+    std::vector<std::pair<const char*, const char*>> texts = {};
 };
 
 const View kViews[] = {
@@ -49,6 +52,13 @@ const View kViews[] = {
     {"DeathOverlay", {"DeathOverlay", "DeathOverlay/Confirmation", "DeathOverlay/Confirmation/RespawnButton"}},
     {"Settings", {"Settings"}},
     {"LocationComplete", {"HUD/LocationComplete"}},
+    {"Gauges",
+     {"HUD/Altimeter", "HUD/LeftJumpCount", "HUD/HeightProgress"},
+     {{"HUD/Altimeter/Value", "9999m"},
+      {"HUD/LeftJumpCount/Value", "999"},
+      {"HUD/HeightProgress/Name", "Skyscraper_061"},
+      {"HUD/Version", "v.10.10.10"}}},
+    {"ClimbingOffer", {"ClimbingOffer/Panel", "ClimbingOffer/AdOverlay"}},
     {"PetGacha", {"PetGacha_2/Screen"}},
     {"PetShop", {"PetShop/Screen"}},
     {"PetEquip", {"PetEquip/Screen", "PetEquip/Screen/NoPets"}},
@@ -96,6 +106,12 @@ TEST_P(ScreenLayout, EveryViewFitsTheScreenWithNoControlOverAnother) {
     const UIRect whole(0, 0, screen.size.x, screen.size.y);
     for (const View& view : kViews) {
         SCOPED_TRACE(view.name);
+        for (const auto& [path, shown] : view.texts) {
+            GameObject* g = city.Find(path);
+            ASSERT_NE(g, nullptr) << path;
+            ASSERT_NE(g->GetComponent<Text>(), nullptr) << path;
+            g->GetComponent<Text>()->text = shown;
+        }
         std::vector<GameObject*> opened;
         for (const char* path : view.show) {
             GameObject* g = city.Find(path);

@@ -48,6 +48,7 @@ bool Renderer::Init(GlProfile profile, std::string& error) {
     if (!shaders_.Init(profile, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     text_.Init();
+    particles_.Init();
     return true;
 }
 
@@ -91,10 +92,15 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
 
     const RenderRegistry& registry = *RenderRegistry::Of(world);
     list_.Build(registry, camera, settings);
-    DrawBatches(settings);
-    // The sky goes after the opaque objects, so only uncovered pixels pay for it.
+    DrawBatches(settings, false);
+    // The sky goes after the opaque objects, so only uncovered pixels pay for it, and
+    // before the transparent ones, which write no depth and would be painted over.
     if (camera.clearFlags == CameraClearFlags::Skybox && settings && settings->skybox) DrawSky(camera, settings);
-    text_.Draw(world, registry, shaders_, list_.projection * list_.view, camera.transform().rotation());
+    DrawBatches(settings, true);
+    const Quat viewRotation = camera.transform().rotation();
+    const Mat4 viewProj = list_.projection * list_.view;
+    text_.Draw(world, registry, shaders_, viewProj, viewRotation);
+    stats_.drawCalls += particles_.Draw(registry, shaders_, viewProj, list_.cameraPosition, viewRotation);
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }
@@ -174,7 +180,7 @@ void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSett
     }
 }
 
-void Renderer::DrawBatches(const RenderSettings* settings) {
+void Renderer::DrawBatches(const RenderSettings* settings, bool transparent) {
     if (list_.batches.empty()) return;
     while (instanceBuffers_.size() < list_.batches.size()) {
         InstanceBuffer b;
@@ -191,6 +197,7 @@ void Renderer::DrawBatches(const RenderSettings* settings) {
     const int withLights = LightVariantFor(static_cast<int>(list_.localLights.size()));
     for (size_t i = 0; i < list_.batches.size(); ++i) {
         const DrawBatch& b = list_.batches[i];
+        if (b.transparent != transparent) continue;
         ProgramId id = ProgramFor(b.shader);
         int variant = b.localLights ? withLights : 0;
         int key = static_cast<int>(id) * kLightVariants + variant;

@@ -4,6 +4,7 @@
 
 #include "app/render/DrawList.h"
 #include "app/render/MeshCache.h"
+#include "app/render/ParticleRenderer.h"
 #include "app/render/ShaderLibrary.h"
 #include "app/render/TextRenderer.h"
 
@@ -19,8 +20,8 @@ struct RenderStats {
     size_t culled = 0;
 };
 
-// Draws a world's cameras with OpenGL (3.3 core or ES 3.0): the sky, opaque
-// instanced batches, transparent objects back to front, then world text.
+// Draws a world's cameras with OpenGL (3.3 core or ES 3.0): opaque
+// instanced batches, the sky, transparent objects back to front, world text, then particles.
 // The render model is left-handed with clockwise front faces; the GL side of that
 // (front-face winding, clip space) is settled here and nowhere else.
 class Renderer {
@@ -39,11 +40,13 @@ private:
     void DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width, int height);
     void DrawSky(const Camera& camera, const RenderSettings* settings);
     void SetFrameUniforms(ProgramId id, int lightVariant, const RenderSettings* settings);
-    void DrawBatches(const RenderSettings* settings);
+    // The opaque batches, or the transparent ones (after the sky).
+    void DrawBatches(const RenderSettings* settings, bool transparent);
 
     ShaderLibrary shaders_;
     MeshCache meshes_;
     TextRenderer text_;
+    ParticleRenderer particles_;
     DrawList list_;
     // One instance buffer per batch of the frame, each read from offset 0: a varying
     // attribute offset makes Mesa's software pipeline compile a new vertex fetch per batch.

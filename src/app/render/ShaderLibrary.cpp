@@ -54,6 +54,7 @@ bool ShaderLibrary::Build(ProgramId id, int variant, std::string& error) {
         case ProgramId::Building: defines += "#define BUILDING\n"; break;
         case ProgramId::Sky: vs = kSkyVertex; fs = kSkyFragment; break;
         case ProgramId::Text: vs = kTextVertex; fs = kTextFragment; break;
+        case ProgramId::Particle: vs = kParticleVertex; fs = kParticleFragment; break;
         case ProgramId::Count: return false;
     }
     std::string head = Header(profile_) + defines;

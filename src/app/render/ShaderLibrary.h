@@ -13,7 +13,7 @@ struct UniformNameHash {
 
 enum class GlProfile { Core33, Es30 };
 
-enum class ProgramId { Lit, Unlit, Building, Sky, Text, Count };
+enum class ProgramId { Lit, Unlit, Building, Sky, Text, Particle, Count };
 
 // Mesh programs come in variants by the number of local light slots they loop over.
 constexpr int kLightVariants = 4;

@@ -218,10 +218,11 @@ const char* const kTextFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_font;
+uniform float u_alphaCut;  // the depth pass keeps only the solid part of each glyph
 layout(location = 0) out vec4 o_color;
 void main() {
     float a = texture(u_font, v_uv).r * v_color.a;
-    if (a < 0.01) discard;
+    if (a < u_alphaCut) discard;
     o_color = vec4(v_color.rgb, a);
 }
 )";

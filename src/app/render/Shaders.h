@@ -10,5 +10,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
+extern const char* const kParticleVertex;  // in ParticleShaders.cpp
+extern const char* const kParticleFragment;
 
 }  // namespace sky::shaders

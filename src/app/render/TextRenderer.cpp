@@ -216,12 +216,24 @@ void TextRenderer::Draw(const World& world, const RenderRegistry& registry, Shad
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(shaders.Uniform("u_font"), 0);
     glDisable(GL_CULL_FACE);
+    // Hidden by buildings like any object; coplanar outlines and sign backings write no
+    // depth while they blend, so none of them fights another.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    glDepthMask(GL_TRUE);
+    glUniform1f(shaders.Uniform("u_alphaCut"), 0.01f);
+    const auto count = static_cast<GLsizei>(vertices_.size());
+    glDrawArrays(GL_TRIANGLES, 0, count);
     glDisable(GL_BLEND);
+    // Then their solid parts into depth alone, so what is drawn later (particles) goes
+    // behind a sign in front of it and over one behind it.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glUniform1f(shaders.Uniform("u_alphaCut"), 0.5f);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

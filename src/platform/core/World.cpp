@@ -17,7 +17,7 @@ namespace {
 uint64_t nextWorldSerial = 1;
 }  // namespace
 
-World::World(uint64_t seed) : random(seed), routines_(*this) {
+World::World(uint64_t seed) : random(seed), visualRandom(seed ^ 0x9E3779B97F4A7C15ull), routines_(*this) {
     serial_ = nextWorldSerial++;
     previousCurrent_ = g_current;
     g_current = this;

@@ -34,6 +34,9 @@ public:
 
     Time time;
     Random random;
+    // Randomness of what is only seen (particles): seeded with the world, but apart, so
+    // how many sparks a frame draws never changes what the game's own draws come out as.
+    Random visualRandom;
 
     // ---- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);

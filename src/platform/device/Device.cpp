@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include <chrono>
+
 #include "platform/core/Log.h"
 #include "platform/core/Version.h"
 #include "platform/core/World.h"
@@ -36,6 +38,12 @@ void Device::RequestSceneReload() {
         return;
     }
     world->RequestReloadScene();
+}
+
+double Device::utcNow() const {
+    if (fixedUtcNow_) return *fixedUtcNow_;
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 const char* NetworkReachabilityName(NetworkReachability r) {

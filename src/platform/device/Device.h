@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/core/WorldSystem.h"
@@ -30,8 +31,14 @@ public:
     // Reloads the current scene at the end of this frame.
     void RequestSceneReload();
 
+    // The wall clock in UTC, seconds since the epoch (with fractions). Tests and
+    // scripts may hold it at a chosen moment; nullopt returns to the system clock.
+    double utcNow() const;
+    void SetUtcNow(std::optional<double> seconds) { fixedUtcNow_ = seconds; }
+
 private:
     bool mobile_;
+    std::optional<double> fixedUtcNow_;
     NetworkReachability reachability_ = NetworkReachability::ViaLocalArea;
 };
 

@@ -45,5 +45,7 @@ struct ParticleBurst {
 enum class ParticleShape { Sphere, Cone, Box };
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleStopAction { None, Disable, Destroy };
+// How the app blends a system's sprites over the scene: by their alpha, or adding light.
+enum class ParticleBlendMode { Alpha, Additive };
 
 }  // namespace sky

@@ -70,7 +70,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-    Random& rnd = world().random;
+    Random& rnd = world().visualRandom;
     Vec3 pos(0), dir(0, 0, 1);
     switch (shape) {
     case ParticleShape::Sphere: {
@@ -201,10 +201,12 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::OnEnable() {
+    if (auto* r = RenderRegistry::Of(world())) r->particles.Add(this);
     if (isStarted() && playOnAwake && !playing_) Play();
 }
 
 void ParticleSystem::OnDisable() {
+    if (auto* r = RenderRegistry::Of(world())) r->particles.Remove(this);
     Stop(true);
     stopPending_ = false;  // switched off, not finished: no stop action
 }

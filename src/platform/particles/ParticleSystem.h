@@ -4,11 +4,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/particles/Particle.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace sky {
 
 // Particles simulated on the CPU in one contiguous array for the app to draw.
-// Randomness comes from the world's seeded Random, so a seed replays an effect.
+// Randomness comes from the world's seeded visual Random, so a seed replays an effect
+// and the effects never shift the game's own random draws.
 //
 // A cycle lasts `duration`: it emits `rateOverTime` particles a second plus its
 // bursts, then starts over when looping or stops emitting when not. isPlaying
@@ -43,6 +45,7 @@ public:
     // Over each particle's life its colour is tinted towards this and its size scaled to this.
     Color colorOverLifetimeEnd = Color::White();
     float sizeOverLifetimeEnd = 1;
+    ParticleBlendMode blendMode = ParticleBlendMode::Alpha;
 
     void Play();  // from the start, or on from a pause; nothing while already playing
     void Stop(bool clear = false);
@@ -68,6 +71,7 @@ public:
     void Inspect(PropertyVisitor& v) override;
 
 private:
+    friend class RenderRegistry::List<ParticleSystem>;
     void Simulate(float dt);
     void RunEmission(double dt);
     void EmitBurstsUpTo(double t);
@@ -82,6 +86,7 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     bool stopPending_ = false;  // stopped or finished: the stop action waits for the last particle
+    int renderSlot_ = -1;
 };
 
 }  // namespace sky

@@ -12,6 +12,7 @@ class MeshRenderer;
 class Light;
 class Camera;
 class TextLabel3D;
+class ParticleSystem;
 
 // The active-and-enabled render components of one world, kept up to date by their
 // OnEnable/OnDisable, so the renderer never searches the scene.
@@ -48,6 +49,7 @@ public:
     List<Light> lights;
     List<Camera> cameras;
     List<TextLabel3D> labels;
+    List<ParticleSystem> particles;
 };
 
 }  // namespace sky

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -239,6 +240,30 @@ TEST_F(ParticleSystemTest, BadSettingsAreLoggedAndFixed) {
     EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "ParticleSystem: отрицательное maxParticles"));
 }
 
+TEST_F(ParticleSystemTest, TheRendererSeesOnlyActiveEnabledSystems) {
+    const auto& listed = RenderRegistry::Of(w.world())->particles;
+    auto has = [&](const ParticleSystem* p) {
+        for (const auto& ref : listed.items())
+            if (ref.Get() == p) return true;
+        return false;
+    };
+    ParticleSystem* other = Make(w->CreateObject("Glow"));
+    EXPECT_TRUE(has(ps));
+    EXPECT_TRUE(has(other));
+    EXPECT_EQ(ps->blendMode, ParticleBlendMode::Alpha);  // unless a system asks to add light
+    ps->SetEnabled(false);
+    EXPECT_FALSE(has(ps));
+    ps->SetEnabled(true);
+    fx->SetActive(false);
+    EXPECT_FALSE(has(ps));
+    fx->SetActive(true);
+    EXPECT_TRUE(has(ps));
+    w->Destroy(&other->gameObject());
+    w.Step();
+    EXPECT_FALSE(has(other));
+    EXPECT_TRUE(has(ps));
+}
+
 std::vector<Vec3> Positions(uint64_t seed) {
     test::TestWorld w(1.0 / 64.0, seed);
     auto* p = w->CreateObject("Fx")->AddComponent<ParticleSystem>();
@@ -254,6 +279,35 @@ TEST(ParticleSeeds, TheSameSeedReplaysTheSameEffect) {
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, Positions(5));
     EXPECT_NE(a, Positions(6));
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// Effects are only seen: however many particles a frame emits, the game's own draws
+// come out the same (a replay, a bot's choices), and a seed still replays the effect.
+TEST(ParticleRandomness, EmittingNeverShiftsTheGamesRandomDraws) {
+    auto draws = [](int particles) {
+        test::TestWorld w;
+        auto* ps = w->CreateObject("Sparks")->AddComponent<ParticleSystem>();
+        ps->startLifetime = 100;
+        ps->rateOverTime = 0;
+        ps->Emit(particles);
+        return std::vector<float>{w->random.Value(), w->random.Value(), w->random.Value()};
+    };
+    EXPECT_EQ(draws(0), draws(500));
+
+    auto firstSize = [] {
+        test::TestWorld w;
+        auto* ps = w->CreateObject("Sparks")->AddComponent<ParticleSystem>();
+        ps->startSize = FloatRange(0.1f, 2.0f);
+        ps->Emit(1);
+        return ps->particles().front().size;
+    };
+    EXPECT_EQ(firstSize(), firstSize());
 }
 
 }  // namespace
