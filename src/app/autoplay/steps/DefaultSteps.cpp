@@ -6,6 +6,7 @@
 #include "app/autoplay/steps/AdStep.h"
 #include "app/autoplay/steps/ClimbStep.h"
 #include "app/autoplay/steps/DialogStep.h"
+#include "app/autoplay/steps/LiftStep.h"
 #include "app/autoplay/steps/PetStep.h"
 #include "app/autoplay/steps/PortalStep.h"
 #include "app/autoplay/steps/RebirthStep.h"
@@ -21,6 +22,8 @@ void AddDefaultSteps(AutoplayPolicy& policy) {
     // Then what spends the wins (the rebirth and the pets above walk there too), then what earns them.
     policy.Add(std::make_unique<PortalStep>());
     policy.Add(std::make_unique<ClimbStep>());
+    // When no roof is in a series' reach.
+    policy.Add(std::make_unique<LiftStep>());
 }
 
 }  // namespace sky
