@@ -46,6 +46,10 @@ struct AppOptions {
     std::string replayPath;                     // a recording played back instead of the policy
     std::optional<double> relaunchEveryMinutes;  // simulated relaunches; 0: none
     std::optional<int> killRun;                 // kills of the kill run
+    // The simulated device's wall clock at the start (seconds since the epoch) and the
+    // data directory's creation time: a replay's are the recording's. Unset: the real ones.
+    std::optional<double> utcStart;
+    std::optional<int64_t> dataDirCreated;
 
     // The run is the autoplayer's (--autoplay, --replay or --kill-run).
     bool autoplays() const { return autoplay || !replayPath.empty() || killRun.has_value(); }

@@ -53,6 +53,8 @@ Played Play(const std::string& recordPath, const std::string& replayPath, double
         std::string error;
         EXPECT_TRUE(r.Load(replayPath, error)) << error;
         for (const auto& [name, text] : r.files) std::ofstream(fx.dir / name) << text;
+        fx.options.utcStart = r.utcStart;
+        fx.options.dataDirCreated = r.dataDirCreated;
         replay = std::move(r);
     }
     HeadlessCity& city = fx.Launch();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 
 namespace sky {
 
@@ -19,6 +21,11 @@ public:
     // same data directory.
     virtual void Quit() = 0;
     virtual void Launch() = 0;
+    // The device's wall clock when the run began, and the data directory's creation
+    // time, as the game reads them: a host that simulates them holds them fixed (a
+    // replay needs the recording's), else 0 and none.
+    virtual double clockStart() const { return 0; }
+    virtual std::optional<int64_t> dataDirCreated() const { return std::nullopt; }
     // The user interrupted the run.
     virtual bool quitRequested() const { return false; }
 };

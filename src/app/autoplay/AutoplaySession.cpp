@@ -94,6 +94,8 @@ bool AutoplaySession::Begin(std::string& error) {
         header.minutes = minutes;
         header.frames = totalFrames_;
         header.files = startFiles;
+        header.utcStart = host_.clockStart();
+        header.dataDirCreated = host_.dataDirCreated();
         if (!recorder_.Open(options_.recordPath, header, error)) return false;
     }
     Attached();
@@ -216,6 +218,8 @@ int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err) {
         options.ads = r.ads;
         options.width = r.width;
         options.height = r.height;
+        options.utcStart = r.utcStart;
+        options.dataDirCreated = r.dataDirCreated;
         replay = std::move(r);
     }
     const bool ownDir = !options.dataDir;

@@ -23,6 +23,9 @@ bool ReadHeader(const Json& j, Recording& r, std::string& error) {
         r.height = j.at("height").get<int>();
         r.minutes = j.at("minutes").get<double>();
         r.frames = j.at("frames").get<int64_t>();
+        r.utcStart = j.value("utcStart", 0.0);
+        if (j.contains("dataDirCreated") && j["dataDirCreated"].is_number_integer())
+            r.dataDirCreated = j["dataDirCreated"].get<int64_t>();
         for (auto it = j.at("files").begin(); it != j.at("files").end(); ++it) r.files[it.key()] = it.value().get<std::string>();
     } catch (const Json::exception& e) {
         error = std::string("bad header: ") + e.what();
@@ -125,6 +128,8 @@ bool Recorder::Open(const std::string& path, const Recording& h, std::string& er
     j["height"] = h.height;
     j["minutes"] = h.minutes;
     j["frames"] = h.frames;
+    j["utcStart"] = h.utcStart;
+    if (h.dataDirCreated) j["dataDirCreated"] = *h.dataDirCreated;
     j["files"] = Json::object();
     for (const auto& [name, text] : h.files) j["files"][name] = text;
     // A file that is not UTF-8 must not stop the run: its bad bytes read as U+FFFD.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Recording {
     int height = 720;
     double minutes = 0;
     int64_t frames = 0;  // the run's length
+    double utcStart = 0;  // the device's clock at the start
+    std::optional<int64_t> dataDirCreated;
     std::map<std::string, std::string> files;
     std::vector<InputEvent> events;  // in frame order
     std::map<int, uint64_t> minuteHashes;

@@ -308,6 +308,7 @@ std::string Storage::MoveAside(std::string_view fileName, std::string_view suffi
 }
 
 std::optional<int64_t> Storage::DirectoryCreationTime() const {
+    if (fixedCreationTime_) return fixedCreationTime_;
     if (!EnsureDirectory()) return std::nullopt;
 #ifdef STATX_BTIME
     struct statx sx {};

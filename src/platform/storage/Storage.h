@@ -59,6 +59,9 @@ public:
     // change and modification times, which on most systems is its creation time
     // unless something renamed or re-permissioned it. Creates the directory first.
     std::optional<int64_t> DirectoryCreationTime() const;
+    // Holds the creation time at a chosen moment (a replay's directory stands for the
+    // recorded one); nullopt returns to the file system's.
+    void SetDirectoryCreationTime(std::optional<int64_t> seconds) { fixedCreationTime_ = seconds; }
     // Bytes free to this process on the drive of the data directory.
     std::optional<uint64_t> FreeSpace() const;
 
@@ -95,6 +98,7 @@ private:
     bool abandonNextWrite_ = false;
     bool failNextFsync_ = false;
     int64_t fileSyncs_ = 0;
+    std::optional<int64_t> fixedCreationTime_;
 };
 
 }  // namespace sky
