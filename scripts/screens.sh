@@ -21,8 +21,17 @@ for entry in "${sizes[@]}"; do
     w=${size%x*}
     h=${size#*x}
     shot() { echo "{\"screenshot\": \"$out/$size-$1.png\"}"; }
+    shopshot() { echo "{\"screenshot\": \"$out/shop-$size-$1.png\"}"; }
+    click() { echo "{\"click\": \"$1\"}"; echo '{"step": 3}'; }
     {
         echo '{"step": 60}'
+        # A first start: the character selection, then the location screen.
+        shopshot select
+        click CharacterSelect/Screen/Panel/ApplyModel1Button
+        echo '{"step": 10}'
+        shopshot locations
+        click LocationSelect/Screen/Panel/Map1Button
+        echo '{"step": 30}'
         shot start
         # A rooftop win: the fly-in and the keep-height offer, then No.
         echo '{"teleport": [-8, 11.6, -42]}'
@@ -50,6 +59,13 @@ for entry in "${sizes[@]}"; do
         echo '{"click": "PortalOffer/Panel/NoButton"}'
         echo '{"teleport": [6, 0.3, -12]}'
         echo '{"step": 20}'
+        # The outfit shop: a few pieces on the preview, turned a little.
+        click HUD/ShopButton
+        echo '{"step": 10}'
+        for category in Top Headgear Eyewear Bag; do click "OutfitShop/Screen/Panel/Categories/$category/PlusButton"; done
+        echo '{"step": 40}'
+        shopshot outfit
+        click OutfitShop/Screen/Panel/ExitShopButton
     } >"$work/$size.jsonl"
     # shellcheck disable=SC2086
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$exe" --width "$w" --height "$h" $flags \
@@ -60,7 +76,7 @@ done
 # Kept small for the repository: at most 960 pixels on the long side (Debian's imagemagick,
 # when present).
 if [ -x /usr/bin/convert ] && /usr/bin/convert -version 2>/dev/null | grep -q ImageMagick; then
-    for f in "$out"/[0-9]*x[0-9]*-*.png; do /usr/bin/convert "$f" -resize '960x960>' -colors 256 "PNG8:$f"; done
+    for f in "$out"/[0-9]*x[0-9]*-*.png "$out"/shop-*.png; do /usr/bin/convert "$f" -resize '960x960>' -colors 256 "PNG8:$f"; done
 else
     echo "screens.sh: imagemagick is missing; the pictures stay at full size" >&2
 fi

@@ -109,7 +109,7 @@ void App::UpdateScreenSize() {
 void App::Draw() {
     if (!renderer_) return;
     renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
-    if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight());
+    if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight(), renderer_.get());
 }
 
 void App::Frame(double dt) {

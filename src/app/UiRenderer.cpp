@@ -14,10 +14,13 @@
 
 #include "app/UiInspector.h"
 #include "app/UiParticles.h"
+#include "app/render/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -57,19 +60,26 @@ void DrawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const I
         float start = 0, sweep = 0;
         img.RadialFill(start, sweep);
         if (std::abs(sweep) < 0.01f) return;
-        // A fan around the centre, reaching past the corners and clipped to the element.
+        // Angles are the element's own: a turned element turns its fill with it. The
+        // element's half axes on screen, rotation and scale included.
         const Vec2 c = OnQuad(item, 0.5f, 0.5f);
-        const float reach = glm::length(item.corners[2] - item.corners[0]);
+        Vec2 u = (item.corners[3] - item.corners[0]) * 0.5f, v = (item.corners[1] - item.corners[0]) * 0.5f;
         const int steps = std::max(2, static_cast<int>(std::abs(sweep) / 6.0f));
-        dl.PushClipRect(m.Min(item.rect), m.Max(item.rect), true);
-        Vec2 prev = c + reach * Vec2(std::cos(glm::radians(start)), std::sin(glm::radians(start)));
+        if (!img.fillInEllipse) {
+            // A fan around the centre, reaching past the corners and clipped to the element.
+            const float reach = glm::length(item.corners[2] - item.corners[0]);
+            u = glm::length(u) > 0 ? glm::normalize(u) * reach : u;
+            v = glm::length(v) > 0 ? glm::normalize(v) * reach : v;
+            dl.PushClipRect(m.Min(item.rect), m.Max(item.rect), true);
+        }
+        auto at = [&](float deg) { return c + u * std::cos(glm::radians(deg)) + v * std::sin(glm::radians(deg)); };
+        Vec2 prev = at(start);
         for (int i = 1; i <= steps; ++i) {
-            float a = glm::radians(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
-            Vec2 next = c + reach * Vec2(std::cos(a), std::sin(a));
+            Vec2 next = at(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
             dl.AddTriangleFilled(m.Point(c), m.Point(prev), m.Point(next), col);
             prev = next;
         }
-        dl.PopClipRect();
+        if (!img.fillInEllipse) dl.PopClipRect();
         return;
     }
     const UIRect f = img.DrawFraction();
@@ -77,6 +87,18 @@ void DrawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const I
     // Clockwise on screen: top-left, top-right, bottom-right, bottom-left.
     dl.AddQuadFilled(m.Point(OnQuad(item, f.x, f.yMax())), m.Point(OnQuad(item, f.xMax(), f.yMax())),
                      m.Point(OnQuad(item, f.xMax(), f.y)), m.Point(OnQuad(item, f.x, f.y)), col);
+}
+
+// A camera's picture over the element's quad. GL keeps the picture's rows bottom up.
+void DrawRawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const RawImage& img,
+                  const Renderer* renderer) {
+    if (item.color.a <= 0.0f || !img.texture || !renderer) return;
+    const unsigned texture = renderer->TextureFor(img.texture->id());
+    if (!texture) return;
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
+    dl.AddImageQuad(id, m.Point(OnQuad(item, 0, 1)), m.Point(OnQuad(item, 1, 1)), m.Point(OnQuad(item, 1, 0)),
+                    m.Point(OnQuad(item, 0, 0)), ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0), ImVec2(0, 0),
+                    ToImColor(item.color));
 }
 
 struct Piece {
@@ -245,7 +267,7 @@ void UiRenderer::ReadToggle(World& world) {
     if (in->KeyDown("f1")) inspectorOpen_ = !inspectorOpen_;
 }
 
-void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
+void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const Renderer* renderer) {
     if (!ready_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -276,6 +298,7 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
             if (!g) continue;
             if (item.clipped) dl.PushClipRect(m.Min(item.clip), m.Max(item.clip), true);
             if (const auto* img = dynamic_cast<const Image*>(g)) DrawImage(dl, m, item, *img);
+            else if (const auto* raw = dynamic_cast<const RawImage*>(g)) DrawRawImage(dl, m, item, *raw, renderer);
             else if (const auto* txt = dynamic_cast<const Text*>(g)) DrawText(dl, *state_->font, m, item, *txt);
             if (item.clipped) dl.PopClipRect();
         }

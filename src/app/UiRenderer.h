@@ -10,6 +10,7 @@ struct SDL_Window;
 
 namespace sky {
 
+class Renderer;
 class World;
 
 // Draws the world's canvases over the 3D frame through Dear ImGui's draw lists,
@@ -28,7 +29,8 @@ public:
     // Draws into the current framebuffer, which is drawableWidth x drawableHeight pixels.
     // F1 on the world's Input (a key or a script's press) toggles the inspector; while
     // the inspector has the mouse, the world's Input is told so and the game gets no clicks.
-    void Draw(World& world, int drawableWidth, int drawableHeight);
+    // RawImages show the pictures `renderer` drew this frame (nothing without one).
+    void Draw(World& world, int drawableWidth, int drawableHeight, const Renderer* renderer = nullptr);
     bool inspectorOpen() const { return inspectorOpen_; }
 
 private:

@@ -1,13 +1,21 @@
 #pragma once
-// Placeholder until the bonus visuals land: the glitter of an open portal, reduced to
-// its switch.
 #include "platform/core/Component.h"
 
 namespace sky {
+
+class ParticleSystem;
+
+// Switches a glitter effect on and off (an open portal, a save cube).
 class BonusSparkle : public Component {
 public:
-    bool isSparkling = false;
-    void ActivateSparkle() { isSparkling = true; }
-    void DeactivateSparkle() { isSparkling = false; }
+    Ref<ParticleSystem> sparkleEffect;
+    bool isActivated = false;
+
+    void ActivateSparkle();
+    void DeactivateSparkle();
+
+    void Start() override;
+    void Inspect(PropertyVisitor& v) override;
 };
+
 }  // namespace sky

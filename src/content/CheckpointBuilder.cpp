@@ -111,7 +111,9 @@ void VisibleCube(World& world, GameSavePoint& point) {
     ps->shape = ParticleShape::Sphere;
     ps->radius = 0.4f;
     ps->playOnAwake = true;
-    sparkle->AddComponent<BonusSparkle>()->ActivateSparkle();
+    auto* glitter = sparkle->AddComponent<BonusSparkle>();
+    glitter->sparkleEffect = ps;
+    glitter->ActivateSparkle();
 }
 
 }  // namespace
@@ -182,6 +184,9 @@ GameDeathController* AddDeathOverlay(World& world) {
     // Not closable by Escape: the death waits for one of its two answers.
     MakeModal(overlay, modal::kDeath);
 
+    // Hidden from the start: after a restart the surviving controller's duplicate never
+    // wakes to hide it, and an open overlay would hold the screen above every dialog.
+    overlay->SetActive(false);
     death->deathOverlay = overlay;
     death->confirmationOverlay = panel;
     death->yesButton = yes;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "content/AdScreenBuilder.h"
+#include "content/BonusBuilder.h"
+#include "content/BossArenaBuilder.h"
 #include "content/BotBuilder.h"
 #include "content/CityLayout.h"
 #include "content/CityMaterials.h"
@@ -13,10 +15,12 @@
 #include "content/GameSetup.h"
 #include "content/GaugesBuilder.h"
 #include "content/GroundAreas.h"
+#include "content/GuidanceBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/PetShopBuilder.h"
 #include "content/PlayerBuilder.h"
 #include "content/ProgressionBuilder.h"
+#include "content/ShopBuilder.h"
 #include "content/StreetMarkings.h"
 #include "content/Templates.h"
 #include "platform/core/World.h"
@@ -206,9 +210,14 @@ void BuildDefaultCity(World& world) {
     AddDefaultFinale(world);
     AddDefaultCheckpoints(world, kPlayerStart);
     AddDefaultGauges(world);
+    BuildShopAndLocations(world, player, kPlayerStart);
     BuildAdScreen(world);
     AddDefaultBots(world);
     AddDefaultPets(world, player);
+    AddDefaultGuidance(world, kPlayerStart);
+    AddDefaultBossArena(world);
+    // Last: the jump bonus column takes a tower face that nothing else stands against.
+    AddDefaultBonuses(world, kPlayerStart);
 }
 
 }  // namespace sky::content

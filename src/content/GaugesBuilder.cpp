@@ -92,12 +92,6 @@ HeightProgressBarController* ProgressBar(World& world, GameObject* hud, GameObje
     return c;
 }
 
-std::shared_ptr<Material> Unlit(const Color& c, const char* name) {
-    auto m = Material::Create(ShaderKind::Unlit, name);
-    m->SetColor(c);
-    return m;
-}
-
 // A world-space canvas of `size` canvas units at position, turned the camera's way.
 GameObject* Board(World& world, const std::string& name, GameObject* parent, const Vec3& position, Vec2 size) {
     GameObject* root = world.CreateObject(name, parent);
@@ -115,7 +109,7 @@ GameObject* Board(World& world, const std::string& name, GameObject* parent, con
 
 // The bar's skyscraper: a presence box around the building (its own trigger) and its
 // bottom and top points.
-void MakeClimbable(World& world, GameObject* building) {
+void MakeClimbable(GameObject* building) {
     auto* s = building->GetComponent<SkyscraperController>();
     GameObject* roof = building->FindChild("Roof");
     auto* body = building->FindChild("Body");
@@ -210,7 +204,7 @@ void AddDefaultGauges(World& world) {
     for (size_t i = 0; i < near.size() && i < 4; ++i) {
         auto* zone = near[i]->GetComponentInChildren<WinController>(true);
         if (!zone) continue;
-        MakeClimbable(world, near[i]);
+        MakeClimbable(near[i]);
         const int wins = zone->winValue;
         AddRoofSign(world, near[i],
                     std::to_string(wins) + (wins == 1 ? " win awaits you" : " wins await you") + "\non top of the skyscraper");

@@ -1,9 +1,12 @@
 #include "content/PlayerBuilder.h"
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "content/BlockyPoser.h"
 #include "content/CityMaterials.h"
+#include "content/OutfitBuilder.h"
 #include "content/Templates.h"
 #include "content/UiKit.h"
 #include "platform/animation/Animator.h"
@@ -94,28 +97,67 @@ void AddAnimationParameters(Animator& a) {
     a.AddTransition("Attack", "Idle").WhenFalse("isAttack").WithDuration(0.15f);
 }
 
-}  // namespace
+// How one character model differs from the other: tints over the shared materials
+// (empty: the material's own colour) and a few boxes of its own.
+struct CharacterLook {
+    const char* name;
+    std::optional<Color> skin, shirt, trousers;
+    bool longHair = false;
+};
 
-// A boxy 1.8 m figure whose root stands at the feet, facing +Z.
-GameObject* BuildBlockyModel(World& world, GameObject* parent) {
-    GameObject* model = world.CreateObject("Blocky", parent);
+MeshRenderer* BoxOf(GameObject* part) {
+    GameObject* box = part->FindChild("Box");
+    return box ? box->GetComponent<MeshRenderer>() : nullptr;
+}
+
+void Tint(GameObject* part, const std::optional<Color>& color) {
+    if (MeshRenderer* r = BoxOf(part); r && color) r->instanceColor = *color;
+}
+
+// A boxy 1.8 m figure whose root stands at the feet, facing +Z. Both models share the
+// joints, so one outfit fits either.
+GameObject* BuildModel(World& world, GameObject* parent, const CharacterLook& look) {
+    GameObject* model = world.CreateObject(look.name, parent);
     auto* animator = model->AddComponent<Animator>();
     AddAnimationParameters(*animator);
     const CityMaterials& m = CityMaterials::Shared();
     auto* poser = model->AddComponent<BlockyPoser>();
     poser->animator = animator;
-    poser->legL = &Part(world, "LegL", model, {-0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers)->transform();
-    poser->legR = &Part(world, "LegR", model, {0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers)->transform();
-    poser->body = &Part(world, "Body", model, {0, 1.12f, 0}, {0.48f, 0.64f, 0.28f}, {0, 0, 0}, m.shirt)->transform();
-    poser->armL = &Part(world, "ArmL", model, {-0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin)->transform();
-    poser->armR = &Part(world, "ArmR", model, {0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin)->transform();
+    GameObject* legL = Part(world, "LegL", model, {-0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers);
+    GameObject* legR = Part(world, "LegR", model, {0.12f, 0.8f, 0}, {0.2f, 0.8f, 0.24f}, {0, -0.4f, 0}, m.trousers);
+    GameObject* body = Part(world, "Body", model, {0, 1.12f, 0}, {0.48f, 0.64f, 0.28f}, {0, 0, 0}, m.shirt);
+    GameObject* armL = Part(world, "ArmL", model, {-0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin);
+    GameObject* armR = Part(world, "ArmR", model, {0.33f, 1.42f, 0}, {0.16f, 0.62f, 0.2f}, {0, -0.31f, 0}, m.skin);
     GameObject* head = Part(world, "Head", model, {0, 1.6f, 0}, {0.36f, 0.36f, 0.36f}, {0, 0, 0}, m.skin);
+    for (GameObject* leg : {legL, legR}) Tint(leg, look.trousers);
+    Tint(body, look.shirt);
+    for (GameObject* skin : {armL, armR, head}) Tint(skin, look.skin);
+    poser->legL = &legL->transform();
+    poser->legR = &legR->transform();
+    poser->body = &body->transform();
+    poser->armL = &armL->transform();
+    poser->armR = &armR->transform();
     poser->head = &head->transform();
     // Eyes on the +Z face say which way the character looks.
     for (float side : {-1.0f, 1.0f})
         AddBox(world, side < 0 ? "EyeL" : "EyeR", head, {side * 0.08f, 0.04f, 0.18f}, {0.06f, 0.07f, 0.02f}, m.eyes)
             ->castShadows = false;
+    if (look.longHair) {
+        const Color hair(0.18f, 0.1f, 0.08f);
+        for (auto [name, centre, size] : {std::tuple{"HairTop", Vec3(0, 0.19f, -0.02f), Vec3(0.38f, 0.05f, 0.38f)},
+                                          std::tuple{"HairBack", Vec3(0, -0.06f, -0.2f), Vec3(0.38f, 0.54f, 0.05f)}}) {
+            MeshRenderer* r = AddBox(world, name, head, centre, size, m.trousers);
+            r->instanceColor = hair;
+            r->castShadows = false;
+        }
+    }
     return model;
+}
+
+}  // namespace
+
+GameObject* BuildBlockyModel(World& world, GameObject* parent) {
+    return BuildModel(world, parent, CharacterLook{"Blocky", {}, {}, {}, false});
 }
 
 namespace {
@@ -168,6 +210,16 @@ GameObject* UiElement(World& world, const char* name, GameObject* parent, Vec2 a
 
 }  // namespace
 
+CharacterModels BuildCharacterModels(World& world, GameObject* parent) {
+    CharacterModels models;
+    models.model1 = BuildBlockyModel(world, parent);
+    models.model2 = BuildModel(
+        world, parent,
+        CharacterLook{"Nova", Color(0.62f, 0.43f, 0.32f), Color(0.56f, 0.3f, 0.86f), Color(0.12f, 0.5f, 0.52f), true});
+    models.model2->SetActive(false);  // model 1 until a choice says otherwise
+    return models;
+}
+
 uint32_t PlayerGroundMask() {
     return ~(Layers::Mask(kPlayerLayer) | Layers::Mask(Layers::kIgnoreRaycast));
 }
@@ -207,7 +259,8 @@ GameObject* BuildPlayer(World& world, const Vec3& position) {
 
     GameObject* characters = world.CreateObject("Characters", player);
     characters->AddComponent<PlayerAnimator>();
-    BuildBlockyModel(world, characters);
+    BuildCharacterModels(world, characters);
+    BuildOutfit(world, player, characters);
     BuildJumpTrail(world, player);
     BuildWind(world, player);
 

@@ -23,10 +23,9 @@ uint32_t PlayerGroundMask();
 //     footsteps), PlayerController with its ground test points
 //     "GroundCheck1"/"GroundCheck2" at the feet;
 //   "Player/Characters": PlayerAnimator over the character models;
-//   "Player/Characters/Blocky": the active model, an Animator with the game's
-//     animation parameters and states (Idle, Locomotion, Jump, InAir, Land, Fall,
-//     PowerJump, WinJump, Hit, Attack) and a BlockyPoser that swings the boxes
-//     "Body", "Head", "ArmL", "ArmR", "LegL", "LegR" from it;
+//   "Player/Characters/Blocky" and ".../Nova": the two character models (see
+//     BuildCharacterModels), Blocky shown;
+//   "Player/Outfit": the outfit root (OutfitBuilder.h), nothing worn;
 //   "Player/JumpTrail" (tag "Jumper"): sparks shown during power jumps;
 //   "Player/Wind": PlayerSFX with three wind effects for the special mode.
 // Also a root "PlayerInput" with the PlayerInputManager; BuildMobileControls gives
@@ -37,6 +36,18 @@ GameObject* BuildPlayer(World& world, const Vec3& position);
 // Animator carrying the game's animation parameters and states and the BlockyPoser that
 // poses from it the joints "Body", "Head" (with "EyeL"/"EyeR"), "ArmL", "ArmR", "LegL", "LegR".
 GameObject* BuildBlockyModel(World& world, GameObject* parent);
+
+// The two character models under parent, each an Animator with the game's animation
+// parameters and states (Idle, Locomotion, Jump, InAir, Land, Fall, PowerJump,
+// WinJump, Hit, Attack) and a BlockyPoser that swings the boxes "Body", "Head",
+// "ArmL", "ArmR", "LegL", "LegR" from it, on the same joints: model 1 "Blocky" (red
+// shirt, shown) and model 2 "Nova" (purple shirt, teal trousers, darker skin, long
+// dark hair; hidden).
+struct CharacterModels {
+    GameObject* model1 = nullptr;
+    GameObject* model2 = nullptr;
+};
+CharacterModels BuildCharacterModels(World& world, GameObject* parent);
 
 // The touch controls on a HUD canvas, wired to the world's PlayerInputManager:
 // "Joystick" (bottom left, with "Handle"), "JumpButton" (bottom right), "DragArea"

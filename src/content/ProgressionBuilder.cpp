@@ -1,6 +1,7 @@
 // World pieces of win zones, rebirth and portals; their HUD panels are in ProgressionPanels.cpp.
 #include "content/ProgressionBuilder.h"
 #include "content/Templates.h"
+#include "content/BonusBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,7 +233,7 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
     portal->winsToOpen = price;
     portal->portalName = portalName;
     portal->portalNumber = portalNumber;
-    portal->sparkleOpenPortal = sparkle->AddComponent<BonusSparkle>();
+    portal->sparkleOpenPortal = AddSparkleEffect(world, sparkle, Color(0.6f, 0.85f, 1, 1), 2.5f);
     portal->sparkleEnter = enterBurst;
     portal->portalPlane = plane;
     AddPortalGoalPanel(world, *portal);

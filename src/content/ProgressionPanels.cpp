@@ -5,6 +5,7 @@
 #include "bonuses/BonusAnimationUI.h"
 #include "hud/LiveJumpHeightText.h"
 #include "content/ProgressionBuilder.h"
+#include "content/BonusBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -57,7 +58,7 @@ Template WinAnimationTemplate(int wins) {
         label->bold = true;
         label->raycastTarget = false;
         label->wordWrap = false;
-        g->AddComponent<BonusAnimationUI>();
+        g->AddComponent<BonusAnimationUI>()->targetPosition = HudCounterTarget(parent, "WinsCounter");
         return g;
     };
 }

@@ -42,6 +42,8 @@ namespace modal {
 constexpr int kAdvertisement = 1000;  // the full-screen advertisement
 constexpr int kDeath = 900;           // the death overlay and its question
 constexpr int kOffer = 500;           // keep height, portal, location complete
+constexpr int kStartScreen = 400;     // the character selection and the location screen
+constexpr int kShop = 250;            // the outfit shop (a HUD button)
 constexpr int kRebirth = 300;         // the rebirth panel (walk-in)
 constexpr int kSettings = 200;        // the settings overlay
 // Canvases that must show above any dialog (the win fly-in).

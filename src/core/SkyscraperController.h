@@ -1,7 +1,7 @@
 #pragma once
-// Placeholder until the locations land: the name a win zone reports for the skyscraper
-// it stands on, its bottom and top heights, and the player's presence at it, which it
-// reports to the height progress bar.
+// Marks one skyscraper of a location: the name a win zone reports for it, its bottom
+// and top heights, and the player's presence at it, which it reports to the height
+// progress bar.
 #include <string>
 
 #include "core/SkyscraperPresence.h"

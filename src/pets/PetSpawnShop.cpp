@@ -295,7 +295,9 @@ Routine PetSpawnShop::RevealSequence(std::vector<Ref<PetController>> pets) {
         auto done = std::make_shared<bool>(false);
         const std::string name = pet->petName;
         PlayReveal(*pet, [done] { *done = true; });
-        co_await WaitUntil([done] { return *done; });
+        // Polled here rather than through a capturing predicate in the co_await: the
+        // compiler destroys such a temporary twice (a use after free under the sanitizers).
+        while (!*done) co_await NextFrame();
         if (auto* analytics = AnalyticsManager::Instance()) analytics->LogPetObtained(name);
         co_await WaitRealSeconds(0.5);
     }
@@ -356,7 +358,7 @@ Routine PetSpawnShop::FreePetRoutine() {
     // with our compiler.
     Routine show = ads->ShowRewardedAd(std::move(onComplete), std::move(onFail));
     co_await std::move(show);
-    co_await WaitWhile([request] { return request->processing; });
+    while (request->processing) co_await NextFrame();  // no capturing temporary in a co_await, as above
     PetController* pet = nullptr;
     if (request->completed && !availablePets.empty())
         pet = availablePets[world().random.Range(0, static_cast<int>(availablePets.size()))].Get();

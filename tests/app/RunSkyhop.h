@@ -15,4 +15,10 @@ RunResult RunSkyhop(const std::string& args, const std::string& env = "");
 std::string ScratchDir();
 void WriteFile(const std::string& path, const std::string& text);
 
+// Script lines that answer a first start's screens as a player would: model 1, then
+// the first location.
+inline constexpr const char* kPassStartScreens =
+    "{\"step\": 3}\n{\"click\": \"CharacterSelect/Screen/Panel/ApplyModel1Button\"}\n{\"step\": 2}\n"
+    "{\"click\": \"LocationSelect/Screen/Panel/Map1Button\"}\n{\"step\": 2}\n";
+
 }  // namespace sky::test

@@ -143,7 +143,7 @@ TEST(Skyhop, ScriptStepsDumpsAndFinds) {
 // What is on screen, as the automation reads it and clicks it.
 TEST(Skyhop, DumpListsTheLabelsAndButtonsOnScreen) {
     std::string dir = ScratchDir();
-    WriteFile(dir + "/ui.jsonl", "{\"step\": 3}\n{\"dump\": \"ui\"}\n");
+    WriteFile(dir + "/ui.jsonl", std::string(kPassStartScreens) + "{\"step\": 3}\n{\"dump\": \"ui\"}\n");
     RunResult r = RunSkyhop("--headless --data-dir '" + dir + "/data' --script '" + dir + "/ui.jsonl'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto lines = JsonLines(r.out);

@@ -54,7 +54,8 @@ TEST(SkyhopUi, AScriptedF1OpensTheInspectorOffscreenAndASecondClosesIt) {
 
 TEST(SkyhopUi, WithMobileAScriptedClickIsAFingerOnTheButton) {
     const std::string dir = ScratchDir();
-    WriteFile(dir + "/m.jsonl", "{\"step\": 5}\n{\"click\": \"HUD/SettingsButton\"}\n{\"step\": 3}\n{\"dump\": \"after\"}\n");
+    WriteFile(dir + "/m.jsonl", std::string(kPassStartScreens) +
+                                    "{\"step\": 5}\n{\"click\": \"HUD/SettingsButton\"}\n{\"step\": 3}\n{\"dump\": \"after\"}\n");
     RunResult r = RunSkyhop("--headless --mobile --data-dir '" + dir + "/data' --script '" + dir + "/m.jsonl'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"settingsOpen\":true"), std::string::npos) << r.out;

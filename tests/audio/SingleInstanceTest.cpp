@@ -2,17 +2,19 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SettingsManager.h"
+#include "core/GameLevelsManager.h"
 #include "core/GameRestartManager.h"
 #include "hud/HeightProgressBarController.h"
 #include "platform/core/GameObject.h"
 #include "player/PlayerSFX.h"
+#include "shop/StartShopManager.h"
 #include "support/TestWorld.h"
 
 namespace sky::test {
 namespace {
 
-// One rule for every single instance of sound, settings, restart and the skyscraper
-// bar: the first
+// One rule for every single instance of sound, settings, restart, the skyscraper bar,
+// the character selection and the locations: the first
 // registers, a later one destroys its own object; those that outlive scene loads do.
 template <class T>
 class SingleInstances : public ::testing::Test {};
@@ -25,7 +27,8 @@ struct Case {
 
 using Cases = ::testing::Types<Case<AudioManager, true>, Case<SettingsManager, false>,
                                Case<GameRestartManager, true>, Case<PlayerSFX, false>,
-                               Case<HeightProgressBarController, false>>;
+                               Case<HeightProgressBarController, false>, Case<StartShopManager, false>,
+                               Case<GameLevelsManager, false>>;
 TYPED_TEST_SUITE(SingleInstances, Cases);
 
 TYPED_TEST(SingleInstances, TheFirstStaysAndADuplicateRemovesItsObject) {

@@ -13,7 +13,9 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/Camera.h"
 #include "player/CameraController.h"
+#include "platform/storage/Storage.h"
 #include "save/GameDeathController.h"
+#include "save/GameSaveManager.h"
 #include "BotCity.h"
 
 namespace sky::test {
@@ -134,6 +136,8 @@ TEST_F(BotBehaviorCity, TwoBotsCatchingTogetherLeadToOneDeath) {
 }
 
 TEST_F(BotBehaviorCity, ACaptureWithoutACheckpointClearsTheFlagAndGivesTheControlsBack) {
+    // The location chosen at the start wrote one.
+    ASSERT_TRUE(tw().storage().Delete(GameSaveManager::kCheckpointFileName));
     PutPlayer(Street(kStreetZ + 6));
     BotBehavior* bot = AddBot(Street(kStreetZ));
     ASSERT_TRUE(AdvanceUntil([&] { return bot->currentState == BotState::Capturing; }, 6.0));

@@ -15,6 +15,7 @@
 #include "player/PlayerInputManager.h"
 #include "save/GameDeathController.h"
 #include "save/GameSaveManager.h"
+#include "support/StartScreens.h"
 #include "support/TestWorld.h"
 
 namespace sky::test {
@@ -31,6 +32,7 @@ protected:
         tw_->Load(content::BuildDefaultCity);
         for (BotSpawnManager* s : w().FindObjectsOfType<BotSpawnManager>(true)) s->gameObject().SetActive(false);
         tw_->Step(10);
+        PassStartScreens(*tw_);
     }
     ~BotCity() override { BotBehavior::ResetLoadingCheckpointFlag(); }
 

@@ -46,6 +46,7 @@ struct View {
 
 const View kViews[] = {
     {"Hud", {"HUD/RebirthInfo", "HUD/HeightBonusMessage", "HUD/JumpBonusMessage"}},
+    {"BossFight", {"HUD/BossHealthBar", "HUD/HeightBonusMessage", "HUD/JumpBonusMessage"}},
     {"KeepHeightOffer", {"HUD/KeepHeightOffer"}},
     {"PortalOffer", {"PortalOffer/Panel", "PortalOffer/AdOverlay"}},
     {"RebirthPanel", {"HUD/RebirthInfo", "HUD/RebirthPanel", "HUD/RebirthPanel/ReadyMarker"}},

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/UISystem.h"
+#include "support/StartScreens.h"
 #include "support/TestWorld.h"
 
 namespace sky::test {
@@ -30,6 +31,7 @@ struct UiCity {
         w.ui().SetScreenSize(screen);
         w.Load(content::BuildDefaultCity);
         w.Step(10);
+        PassStartScreens(w);
     }
 
     GameObject* Find(const std::string& path) { return w->Find(path, true); }

@@ -34,7 +34,11 @@ struct GroundScene {
             mesh->SetEnabled(false);
         }
         ground = g->AddComponent<GroundController>();
-        if (withSpawner) ground->spawnManager = bonuses = w->CreateObject("Bonuses")->AddComponent<HeightBonusSpawnManager>();
+        if (withSpawner) {
+            GameObject* spawner = w->CreateObject("Bonuses");
+            w->CreateObject("BonusContainer", spawner);
+            ground->spawnManager = bonuses = spawner->AddComponent<HeightBonusSpawnManager>();
+        }
         board = w->CreateObject("Board")->AddComponent<LeaderboardController>();
         ground->leaderboards.push_back(Ref<LeaderboardController>(board));
         w.Step(2);
@@ -63,16 +67,16 @@ TEST(GroundController, TheFootprintWidenedByTheEdgeOffsetDecidesAtAnyHeight) {
 
 TEST(GroundController, EnteringSwitchesTheAreaOnAndLeavingOff) {
     GroundScene s;
-    EXPECT_FALSE(s.bonuses->bonusesEnabled) << "switched off before the first frame";
+    EXPECT_FALSE(s.bonuses->isSpawningEnabled) << "switched off before the first frame";
     EXPECT_FALSE(s.ground->isPlayerInside);
     s.MoveTo({5, 50, 5});
     EXPECT_TRUE(s.ground->isPlayerInside);
-    EXPECT_TRUE(s.bonuses->bonusesEnabled);
+    EXPECT_TRUE(s.bonuses->isSpawningEnabled);
     EXPECT_TRUE(s.board->isVisible);
     EXPECT_TRUE(s.tutorial->isTutorialFinished) << "any area but the first ends the tutorial";
     s.MoveTo({30, 0, 5});
     EXPECT_FALSE(s.ground->isPlayerInside);
-    EXPECT_FALSE(s.bonuses->bonusesEnabled);
+    EXPECT_FALSE(s.bonuses->isSpawningEnabled);
     EXPECT_FALSE(s.board->isVisible);
 }
 
@@ -85,7 +89,7 @@ TEST(GroundController, TheFirstAreaKeepsTheTutorialGoing) {
 
 TEST(GroundController, APlayerStartingInsideHasTheAreaOnFromTheFirstFrame) {
     GroundScene s("Ground1", Vec3(5, 0, 5));
-    EXPECT_TRUE(s.bonuses->bonusesEnabled);
+    EXPECT_TRUE(s.bonuses->isSpawningEnabled);
     EXPECT_TRUE(s.board->isVisible);
     EXPECT_TRUE(s.ground->isPlayerInside);
 }

@@ -128,7 +128,9 @@ TEST(FinaleObstacles, TheTouchShattersKnocksAwayOrIsIgnored) {
         s.w.Advance(4);
         EXPECT_EQ(glm::distance(o->transform().position(), at) > 5, c.flies) << c.what;
         EXPECT_EQ(o->GetComponent<MeshRenderer>()->enabled(), !c.destroyed) << c.what << ": hidden afterwards";
-        if (c.flies) EXPECT_EQ(s.audio->lastCommonSound, "WrongHit") << c.what;
+        if (c.flies) {
+            EXPECT_EQ(s.audio->lastCommonSound, "WrongHit") << c.what;
+        }
     }
 }
 

@@ -147,7 +147,9 @@ TEST(PetSpawnShop, FreePetsCountUpToTheLimitAfterTheirReveal) {
         EXPECT_EQ(saved->petShopData->freePetsReceived, round) << "the counter is saved when it grows";
         s.Leave(*shop);
         s.Enter(*shop);
-        if (round == 1) EXPECT_EQ(shop->freePetButtonText->text, "Get 1/2 Free Pet");
+        if (round == 1) {
+            EXPECT_EQ(shop->freePetButtonText->text, "Get 1/2 Free Pet");
+        }
     }
     EXPECT_FALSE(shop->getOneFreeButton->gameObject().activeSelf());
     EXPECT_EQ(s.CountEvents("video_ads_started"), 2);

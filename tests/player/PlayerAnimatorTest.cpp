@@ -92,7 +92,9 @@ TEST(PlayerAnimator, EachSetterClearsTheFlagsItExcludes) {
         if (std::string(c.name) == "InAir") a->isInAir = false;
         (a->*c.set)(true);
         for (auto f : c.cleared) EXPECT_FALSE(a->*f) << c.name;
-        if (std::string(c.name) == "PowerJumping") EXPECT_TRUE(a->isInAir) << "a power jump is in the air";
+        if (std::string(c.name) == "PowerJumping") {
+            EXPECT_TRUE(a->isInAir) << "a power jump is in the air";
+        }
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(Portal, ReachingThePriceOpensThePortalInTheNextFrameAndTheOfferGoes) {
     EXPECT_EQ(portal->state(), PortalController::State::Open);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(s.audio->lastCommonSound, "OpenPortal");
-    EXPECT_TRUE(portal->sparkleOpenPortal->isSparkling);
+    EXPECT_TRUE(portal->sparkleOpenPortal->isActivated);
     EXPECT_EQ(Status(), "The Portal Open");
     auto start = s.Events("level_start");
     ASSERT_EQ(start.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(Portal, TheFirstWalkThroughTakesThePriceOnceAndRemovesThePlane) {
     EXPECT_EQ(s.gm->Wins, 2);
     EXPECT_EQ(portal->state(), PortalController::State::Used);
     EXPECT_FALSE(SignShown());
-    EXPECT_FALSE(portal->sparkleOpenPortal->isSparkling);
+    EXPECT_FALSE(portal->sparkleOpenPortal->isActivated);
     EXPECT_TRUE(Saved() && Saved()->hasBeenUsed);
     s.w.Step();
     EXPECT_EQ(Plane(), nullptr);
@@ -107,7 +107,7 @@ TEST_F(Portal, SpendingBelowThePriceClosesItAgainAndBringsTheOfferBack) {
     EXPECT_EQ(Status(), "1 wins need");
     EXPECT_TRUE(SignShown());
     EXPECT_FLOAT_EQ(PlaneAlpha(), 200.0f / 255.0f);
-    EXPECT_FALSE(portal->sparkleOpenPortal->isSparkling);
+    EXPECT_FALSE(portal->sparkleOpenPortal->isActivated);
     EXPECT_TRUE(offer->activeSelf()) << "the offer comes back";
     EXPECT_FALSE(Saved()->isOpen);
     s.Enter(*portal);
@@ -176,7 +176,7 @@ TEST_F(Portal, OpenAndUsedStatesComeBackFromTheSaveFile) {
         scene.save->LoadGame();
         scene.w.Step();
         EXPECT_EQ(p->state(), c.expected);
-        EXPECT_EQ(p->sparkleOpenPortal->isSparkling, c.expected == PortalController::State::Open);
+        EXPECT_EQ(p->sparkleOpenPortal->isActivated, c.expected == PortalController::State::Open);
         if (c.expected == PortalController::State::Used) {
             EXPECT_FALSE(p->portalPlane) << "the plane is gone";
             EXPECT_FALSE(p->portalCanvas->gameObject().activeSelf());

@@ -48,6 +48,11 @@ protected:
             station = content::AddRebirthStation(world, Vec3(-10, 0, 0));
             station->freeRebirthCooldown = cooldown;
             spawner = world.CreateObject("JumpBonusSpawnManager")->AddComponent<JumpBonusSpawnManager>();
+            spawner->jumpBonusPrefab = [](World& w, GameObject* parent) { return w.CreateObject("JumpBonus", parent); };
+            // One small spot: it holds one bonus, the rest of the top-up finds no room.
+            GameObject* spot = world.CreateObject("JumpBonusSpot");
+            spot->AddComponent<BoxCollider>()->size = Vec3(0.2f);
+            spawner->spawnPlanes.emplace_back(&spot->transform());
         });
     }
     Text* Label(const char* path) { return s.Find(path)->GetComponent<Text>(); }
@@ -131,7 +136,7 @@ TEST_F(Rebirth, APaidRebirthSpendsEveryWinStartsTheJumpsAgainAndIsSavedAtOnce) {
     EXPECT_EQ(station->winsForRebirth, 15);
     EXPECT_FLOAT_EQ(station->rebirthBonus, 60);
     EXPECT_FALSE(Panel()->activeSelf());
-    EXPECT_EQ(spawner->spawnRequests, 1);
+    EXPECT_EQ(spawner->ActiveBonusCount(), 1) << "the jump bonuses are put back";
     EXPECT_EQ(s.audio->lastCommonSound, "RebirthBonus");
     EXPECT_EQ(Label("HUD/WinsCounter/Text")->text, "0");
     EXPECT_TRUE(s.SaveFileExists()) << "a relaunch before the next win must not undo the rebirth";
@@ -152,7 +157,7 @@ TEST_F(Rebirth, AWatchedFreeRebirthNeedsNoWinsAndStartsTheCooldown) {
     EXPECT_EQ(station->rebirthCount, 1);
     EXPECT_EQ(s.gm->Wins, 0);
     EXPECT_EQ(s.gm->autoMaxJumpHeightIncrement, 60);
-    EXPECT_EQ(spawner->spawnRequests, 1);
+    EXPECT_EQ(spawner->ActiveBonusCount(), 1) << "the jump bonuses are put back";
     EXPECT_TRUE(s.input->controlsEnabled);
     EXPECT_FALSE(Panel()->activeSelf());
     s.w.Advance(1.5);

@@ -2,6 +2,8 @@
 // location-complete screen.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ProgressionScene.h"
 #include "bots/BotController.h"
 #include "core/GameLevelsManager.h"
@@ -220,7 +222,13 @@ TEST(LocationComplete, ABossWithoutAWinScreenStillUnlocksTheNextLocation) {
     GameWinController* screen = nullptr;
     w.Load([&](World& world) {
         levels = world.CreateObject("Levels")->AddComponent<GameLevelsManager>();
-        levels->levelMaps = {{"City", 0, true}, {"Harbour", 1, false}, {"Hills", 2, false}};
+        for (auto [name, index, unlocked] : {std::tuple{"City", 0, true}, {"Harbour", 1, false}, {"Hills", 2, false}}) {
+            LevelMapData map;
+            map.levelName = name;
+            map.levelIndex = index;
+            map.isUnlocked = unlocked;
+            levels->levelMaps.push_back(map);
+        }
         screen = world.CreateObject("GameWinController")->AddComponent<GameWinController>();
     });
     w.Step();

@@ -25,7 +25,12 @@ SimpleCheckpointData ReadCheckpoint(test::SaveScene& s) {
 
 GameLevelsManager* AddLevels(World& w, std::vector<bool> unlocked, int current) {
     auto* levels = w.CreateObject("Levels")->AddComponent<GameLevelsManager>();
-    for (bool u : unlocked) levels->levelMaps.push_back({"Map", 0, u});
+    for (bool u : unlocked) {
+        LevelMapData map;
+        map.levelName = "Map";
+        map.isUnlocked = u;
+        levels->levelMaps.push_back(map);
+    }
     levels->currentActiveMapIndex = current;
     return levels;
 }

@@ -33,7 +33,13 @@ TEST(FullLoad, RestoresEveryGroupThatWasSaved) {
     auto* cat = w.CreateObject("Cat", petsRoot)->AddComponent<PetController>();
     cat->petName = "Cat";
     s.save->petManager = w.CreateObject("PetManager")->AddComponent<PetManager>();
-    auto* tutorial = w.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    TutorialManager* tutorial = nullptr;
+    {
+        // A chain longer than the progress saved, so the load resumes it rather than ending it.
+        World::ConstructionScope scope(w);
+        tutorial = w.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+        for (int i = 0; i < 8; ++i) tutorial->tutorialPoints.emplace_back(w.CreateObject("Point" + std::to_string(i)));
+    }
     auto* audio = w.CreateObject("Audio")->AddComponent<AudioManager>();
     auto* portal = w.CreateObject("Portal")->AddComponent<PortalController>();
     portal->portalName = "North";

@@ -160,6 +160,7 @@ TEST(AudioScenario, RestartAsksAndThenReturnsToAFirstStart) {
     Storage& storage = *city.world().GetSystem<Storage>();
     ASSERT_TRUE(storage.Exists("gamesave.json"));
     GameManager* before = city.game();
+    const Ref<GameManager> beforeRef(before);
     before->Wins = 25;
 
     ASSERT_TRUE(city.Click("Settings/Panel/RestartButton"));
@@ -178,13 +179,17 @@ TEST(AudioScenario, RestartAsksAndThenReturnsToAFirstStart) {
     EXPECT_FALSE(storage.Exists("gamesave.json"));
     EXPECT_FALSE(storage.Exists("simplecheckpoint.json"));
     ASSERT_NE(city.game(), nullptr);
-    EXPECT_NE(city.game(), before) << "a new game state";
+    EXPECT_FALSE(beforeRef) << "a new game state";
     EXPECT_EQ(city.game()->Wins, 0);
     EXPECT_EQ(city.game()->MaxJumpCount, 3);
     EXPECT_FALSE(city.IsShown("Settings/Panel"));
     EXPECT_LT(glm::length(city.playerPosition() - start), 1.0f) << "back at the start";
     EXPECT_EQ(AudioManager::Instance()->GetSFXVolume(), 1);
     EXPECT_EQ(city.world().FindObjectsOfType<AudioManager>().size(), 1u);
+    // A first start again: the character selection asks before anything else.
+    EXPECT_TRUE(city.IsShown("ApplyModel1Button"));
+    EXPECT_FALSE(city.CanPlay());
+    EXPECT_TRUE(city.PassStartScreens());
     EXPECT_TRUE(city.CanPlay());
 
     city.Relaunch();

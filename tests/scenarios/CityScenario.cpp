@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/DefaultCity.h"
+#include "core/GameLevelsManager.h"
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -10,11 +11,13 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputManager.h"
+#include "save/GameSaveManager.h"
 
 namespace sky::test {
 
@@ -42,6 +45,32 @@ void CityScenario::Launch() {
     if (options_.beforeLoad) options_.beforeLoad(*tw_);
     tw_->Load(content::BuildDefaultCity);
     tw_->Step(options_.startupFrames);
+    if (options_.passStartScreens) PassStartScreens();
+}
+
+bool CityScenario::StartScreenCovered(const std::string& path) const {
+    GameObject* g = Find(path);
+    auto* modal = g ? g->GetComponent<ModalPanel>() : nullptr;
+    return modal && modal->isSuppressed();
+}
+
+bool CityScenario::PassStartScreens() {
+    // A player taps after the start-up restored the saved game, not within its first
+    // frames, and once the screen is in front (a loading overlay may cover it a while).
+    AdvanceUntil([] { return !GameSaveManager::Instance() || !GameSaveManager::Instance()->isAwaitingStartupLoad(); }, 2);
+    Step(5);
+    AdvanceUntil([&] { return !StartScreenCovered("CharacterSelect/Screen") && !StartScreenCovered("LocationSelect/Screen"); },
+                 5);
+    bool answered = false;
+    if (IsShown("ApplyModel1Button")) {
+        answered = Click("ApplyModel1Button");
+        Step(2);
+    }
+    if (GameLevelsManager* levels = GameLevelsManager::Instance(); levels && levels->isStartScreenShown()) {
+        answered = Click("Map" + std::to_string(levels->currentActiveMapIndex + 1) + "Button") || answered;
+        Step(2);
+    }
+    return answered;
 }
 
 void CityScenario::Relaunch() { Relaunch(options_); }

@@ -35,6 +35,10 @@ public:
         uint64_t seed = 12345;
         // Frames stepped after the scene loads, so start-up (and the delayed checkpoint) is done.
         int startupFrames = 10;
+        // Then the start screens are answered as a player would: on a first start model 1
+        // is chosen, and the location screen takes the current location. Off: the start
+        // screens stay up for the test to answer.
+        bool passStartScreens = true;
         // Runs after the engine is installed and before the city is built (scripted SDKs and the like).
         std::function<void(TestWorld&)> beforeLoad;
     };
@@ -75,6 +79,10 @@ public:
     // The centre of a UI element in screen pixels (origin bottom-left); false without one.
     bool ScreenCentre(const std::string& pathOrName, Vec2& out) const;
 
+    // Answers whatever start screen is up by clicking: model 1 on the character selection,
+    // the current location on the location screen. Whether anything was up.
+    bool PassStartScreens();
+
     // ---- the automation's own moves
     // Moves the object tagged "Player", as the script command "teleport" does.
     void Teleport(const Vec3& position);
@@ -96,6 +104,7 @@ public:
 
 private:
     void Launch();
+    bool StartScreenCovered(const std::string& path) const;
 
     Options options_;
     std::filesystem::path dataDir_;

@@ -31,6 +31,14 @@ WinController* RoofZone(CityScenario& city, int wins) {
     return nullptr;
 }
 
+// The save point that wrote the checkpoint on disk; empty when none did (the choice of
+// a location writes one too).
+std::string CheckpointOf(CityScenario&) {
+    auto* save = GameSaveManager::Instance();
+    auto record = save ? save->GetCurrentCheckpoint() : std::nullopt;
+    return record ? record->saveCubeName : std::string();
+}
+
 // Lands the player on a roof zone, as the automation's teleport would, and answers
 // the keep-height offer with No.
 void WinOnRoof(CityScenario& city, int wins) {
@@ -171,7 +179,7 @@ TEST(RelaunchScenario, TouchingASaveCubeThenWinningShowsNoDeathOverlay) {
     ASSERT_NE(cube, nullptr);
     ASSERT_NE(cube->FindChild("Cube"), nullptr) << "a save cube is something to see";
     city.Teleport(cube->transform().position());
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.tw().storage().Exists(GameSaveManager::kCheckpointFileName); },
+    ASSERT_TRUE(city.AdvanceUntil([&] { return CheckpointOf(city) == "SaveCube (1)"; },
                                   kLongWait));
     WinOnRoof(city, 3);
     for (int i = 0; i < 120; ++i) {
@@ -189,7 +197,7 @@ TEST(RelaunchScenario, AStartWithACheckpointOnDiskOpensOnThePlayerNotTheDeathOve
     ASSERT_NE(cube, nullptr);
     const Vec3 checkpoint = cube->transform().position();
     city.Teleport(checkpoint);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.tw().storage().Exists(GameSaveManager::kCheckpointFileName); },
+    ASSERT_TRUE(city.AdvanceUntil([&] { return CheckpointOf(city) == "SaveCube (1)"; },
                                   kLongWait));
 
     // Once with the checkpoint alone, once with a full save beside it.
@@ -305,7 +313,7 @@ TEST(RelaunchScenario, AFastDisplayStillGetsTheFullSaveAndTheCheckpoint) {
     GameObject* cube = city.Find("SaveCube (1)");
     ASSERT_NE(cube, nullptr);
     city.Teleport(cube->transform().position());
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.tw().storage().Exists(GameSaveManager::kCheckpointFileName); },
+    ASSERT_TRUE(city.AdvanceUntil([&] { return CheckpointOf(city) == "SaveCube (1)"; },
                                   kLongWait));
     WinOnRoof(city, 3);
     const Vec3 checkpoint = cube->transform().position();

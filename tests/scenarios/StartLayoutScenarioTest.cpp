@@ -81,7 +81,9 @@ TEST(StartLayoutScenario, AWinLandsThePlayerWhereNothingElseGoesOff) {
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("KeepHeightOffer"); }, 5));
     city.Advance(1);
     EXPECT_FALSE(city.IsShown("DeathOverlay"));
-    EXPECT_FALSE(city.tw().storage().Exists(GameSaveManager::kCheckpointFileName)) << "no save cube touched";
+    // The choice of the location at the start wrote the only checkpoint there is.
+    auto checkpoint = GameSaveManager::Instance()->GetCurrentCheckpoint();
+    EXPECT_TRUE(!checkpoint || checkpoint->saveCubeName.empty()) << "no save cube touched";
     ASSERT_TRUE(city.Click("HUD/KeepHeightOffer/NoButton"));
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.CanPlay(); }, 5));
     const int wins = city.game()->Wins;

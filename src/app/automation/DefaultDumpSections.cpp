@@ -1,13 +1,20 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "ambience/SkyDump.h"
 #include "audio/AudioDump.h"
+#include "bonuses/BonusDump.h"
+#include "bots/BossDump.h"
 #include "bots/BotsDump.h"
+#include "core/GameLevelsManagerDump.h"
 #include "core/GameManager.h"
 #include "finale/FinaleDump.h"
+#include "hazards/ProjectilesDump.h"
 #include "hud/HudDump.h"
+#include "leaderboard/LeaderboardDump.h"
 #include "monetization/AdsDump.h"
 #include "monetization/AnalyticsDump.h"
+#include "monetization/InterstitialDump.h"
 #include "player/AnimatorDump.h"
 #include "pets/PetsDump.h"
 #include "player/CameraDump.h"
@@ -15,6 +22,8 @@
 #include "progression/ProgressionDump.h"
 #include "save/DeathDump.h"
 #include "save/SaveDump.h"
+#include "tutorial/TutorialDump.h"
+#include "shop/ShopDump.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Format.h"
@@ -99,6 +108,16 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("finale", Whole<FinaleDumpSection>);
     registry.Register("bots", Whole<BotsDumpSection>);
     registry.Register("pets", Whole<PetsDumpSection>);
+    registry.Register("leaderboard", Whole<LeaderboardDumpSection>);
+    registry.Register("tutorial", Whole<TutorialDumpSection>);
+    registry.Register("interstitial", Whole<InterstitialDumpSection>);
+    registry.Register("boss", Whole<BossDumpSection>);
+    registry.Register("projectiles", Whole<ProjectilesDumpSection>);
+    registry.Register("sky", Whole<SkyDumpSection>);
+    registry.Register("bonuses", Whole<BonusesDumpSection>);
+    registry.Register("wheel", Whole<WheelDumpSection>);
+    registry.Register("shop", Whole<ShopDumpSection>);
+    registry.Register("locations", Whole<LocationsDumpSection>);
 }
 
 }  // namespace sky

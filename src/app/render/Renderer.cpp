@@ -39,7 +39,17 @@ ProgramId ProgramFor(ShaderKind kind) {
 
 }  // namespace
 
+namespace {
+void DeleteTarget(unsigned& fbo, unsigned& color, unsigned& depth) {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+}
+}  // namespace
+
 Renderer::~Renderer() {
+    for (auto& [id, t] : targets_) DeleteTarget(t.fbo, t.color, t.depth);
     for (auto& b : instanceBuffers_) glDeleteBuffers(1, &b.vbo);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -54,28 +64,102 @@ bool Renderer::Init(GlProfile profile, std::string& error) {
 
 void Renderer::Render(const World& world, int width, int height) {
     stats_ = {};
+    ++frames_;
+    const RenderRegistry* registry = RenderRegistry::Of(world);
+    const RenderSettings* settings = registry ? RenderSettings::Of(world) : nullptr;
+    cameras_.clear();
+    if (registry)
+        for (const auto& ref : registry->cameras.items())
+            if (const Camera* c = ref.Get()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Pictures first: the UI that shows them draws after the screen's cameras.
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    bool drewTexture = false;
+    for (const Camera* c : cameras_)
+        if (c->targetTexture) {
+            DrawToTexture(world, *c, settings);
+            drewTexture = true;
+        }
+    if (drewTexture) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const RenderRegistry* registry = RenderRegistry::Of(world);
     if (!registry) return;
-    const RenderSettings* settings = RenderSettings::Of(world);
-    cameras_.clear();
-    for (const auto& ref : registry->cameras.items())
-        if (const Camera* c = ref.Get()) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const Camera* c : cameras_) DrawCamera(world, *c, settings, width, height);
-    if (++frames_ % 300 == 0) meshes_.Collect();
+    for (const Camera* c : cameras_)
+        if (!c->targetTexture) DrawCamera(world, *c, settings, width, height);
+    if (frames_ % 300 == 0) {
+        meshes_.Collect();
+        CollectTargets();
+    }
+}
+
+unsigned Renderer::TextureFor(uint64_t renderTextureId) const {
+    auto it = targets_.find(renderTextureId);
+    return it == targets_.end() ? 0 : it->second.color;
+}
+
+void Renderer::DrawToTexture(const World& world, const Camera& camera, const RenderSettings* settings) {
+    const RenderTexture& picture = *camera.targetTexture;
+    Target& t = targets_[picture.id()];
+    if (t.fbo && (t.width != picture.width() || t.height != picture.height())) DeleteTarget(t.fbo, t.color, t.depth);
+    if (!t.fbo) {
+        t.width = picture.width();
+        t.height = picture.height();
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            DeleteTarget(t.fbo, t.color, t.depth);
+            return;
+        }
+    }
+    t.lastFrame = frames_;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, t.width, t.height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The camera's rect is already in the picture's pixels.
+    DrawCamera(world, camera, settings, Camera::screenWidth(), Camera::screenHeight());
+}
+
+// Pictures no camera drew for a while (the shop closed long ago) give their memory back.
+void Renderer::CollectTargets() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (frames_ - it->second.lastFrame > 600) {
+            DeleteTarget(it->second.fbo, it->second.color, it->second.depth);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width,
                           int height) {
     ViewportRect r = camera.pixelRect();
-    // The camera's rect is in screen pixels; the framebuffer may differ (high DPI).
-    float sx = static_cast<float>(width) / static_cast<float>(Camera::screenWidth());
-    float sy = static_cast<float>(height) / static_cast<float>(Camera::screenHeight());
+    // The camera's rect is in screen pixels; the framebuffer may differ (high DPI). A
+    // picture's camera has its rect in the picture's own pixels.
+    const bool picture = camera.targetTexture != nullptr;
+    float sx = picture ? 1.0f : static_cast<float>(width) / static_cast<float>(Camera::screenWidth());
+    float sy = picture ? 1.0f : static_cast<float>(height) / static_cast<float>(Camera::screenHeight());
     GLint x = static_cast<GLint>(r.x * sx), y = static_cast<GLint>(r.y * sy);
     GLsizei w = std::max(1, static_cast<int>(r.width * sx)), h = std::max(1, static_cast<int>(r.height * sy));
     glViewport(x, y, w, h);

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/render/DrawList.h"
@@ -32,12 +34,17 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool Init(GlProfile profile, std::string& error);
-    // Draws into the current framebuffer of width x height pixels.
+    // Draws into the current framebuffer of width x height pixels. Cameras with a
+    // target texture draw into their own framebuffers first.
     void Render(const World& world, int width, int height);
     const RenderStats& stats() const { return stats_; }
+    // The GL texture a RenderTexture was last drawn into (by its id); 0 before any.
+    unsigned TextureFor(uint64_t renderTextureId) const;
 
 private:
     void DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width, int height);
+    void DrawToTexture(const World& world, const Camera& camera, const RenderSettings* settings);
+    void CollectTargets();
     void DrawSky(const Camera& camera, const RenderSettings* settings);
     void SetFrameUniforms(ProgramId id, int lightVariant, const RenderSettings* settings);
     // The opaque batches, or the transparent ones (after the sky).
@@ -57,6 +64,13 @@ private:
     std::vector<InstanceBuffer> instanceBuffers_;
     unsigned emptyVao_ = 0;
     std::vector<const Camera*> cameras_;  // this frame's, in drawing order
+    // The framebuffer of each RenderTexture drawn into, by its id.
+    struct Target {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        int64_t lastFrame = 0;
+    };
+    std::unordered_map<uint64_t, Target> targets_;
     int64_t frames_ = 0;
     RenderStats stats_;
 };

@@ -14,6 +14,8 @@ protected:
     // Call at the top of Awake. Returns false for a duplicate, whose object is
     // then being destroyed; the caller should return at once.
     bool RegisterInstance(bool keepAcrossSceneLoads = false);
+    // For managers where the last one created takes over (the earlier ones stay, unreachable).
+    void TakeOverInstance() { instance_ = Ref<T>(static_cast<T*>(this)); }
     void ReleaseInstance() {
         if (instance_.Get() == static_cast<T*>(this)) instance_.Reset();
     }

@@ -71,6 +71,9 @@ public:
         return out;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // True while a scene unload (or the world's teardown) destroys the scene's objects:
+    // OnDestroy hooks then know the whole scene is going, not just their object.
+    bool isUnloadingScene() const { return bulkUnload_; }
 
     // ---- scenes
     // Unloads every object not kept across loads (OnDestroy runs), then builds the scene.

@@ -37,6 +37,10 @@ int Camera::screenHeight() { return g_screenHeight; }
 
 ViewportRect Camera::pixelRect() const {
     auto w = static_cast<float>(g_screenWidth), h = static_cast<float>(g_screenHeight);
+    if (const RenderTexture* t = targetTexture.get()) {
+        w = static_cast<float>(t->width());
+        h = static_cast<float>(t->height());
+    }
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 

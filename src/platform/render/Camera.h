@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ray.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderTexture.h"
 
 namespace sky {
 
@@ -32,6 +34,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     ViewportRect rect;
     float depth = 0;  // cameras draw in ascending depth
+    // Set: the camera draws into this picture (its rect in the picture's pixels) and
+    // not on the screen; a RawImage shows it. Such cameras draw before the screen's.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The first active camera tagged "MainCamera" in the current world, or null.
     static Camera* main();
@@ -40,6 +45,7 @@ public:
     static int screenWidth();
     static int screenHeight();
 
+    // In the target texture's pixels when there is one, else the screen's.
     ViewportRect pixelRect() const;
     float aspect() const;
     // The vertical angle drawn on this screen: fieldOfView, widened so the horizontal angle

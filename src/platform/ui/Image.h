@@ -22,6 +22,9 @@ public:
     // Radial360: where the sweep starts, 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // Radial360 drawn as a pie inside the ellipse the rect encloses (a round dial),
+    // instead of a fan that fills the rect to its corners.
+    bool fillInEllipse = false;
     bool preserveAspect = false;
 
     // fillAmount clamped to 0..1; 1 unless the image is Filled.

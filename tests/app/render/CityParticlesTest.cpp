@@ -12,6 +12,7 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "support/StartScreens.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -27,6 +28,8 @@ protected:
         Camera::SetScreenSize(1280, 720);
         w.ui().SetScreenSize({1280, 720});
         w.Load(content::BuildDefaultCity);
+        w.Step(3);
+        PassStartScreens(w);
         w.Advance(2.5);  // past the start-up grace of the save cubes
     }
     // Where the automation's teleport puts the player.
