@@ -9,6 +9,7 @@
 
 #include "app/autoplay/InvariantChecker.h"
 #include "autoplay/AutoplayFixture.h"
+#include "audio/AudioManager.h"
 #include "bots/BotBehavior.h"
 #include "core/GameManager.h"
 #include "pets/PetController.h"
@@ -17,7 +18,9 @@
 #include "platform/core/World.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ModalPanel.h"
+#include "platform/ui/UISystem.h"
 #include "player/PlayerInputManager.h"
 #include "progression/RebirthController.h"
 #include "save/GameDeathController.h"
@@ -40,6 +43,23 @@ GameObject* Panel(World& w, const char* path) {
     GameObject* g = w.Find(path, true);
     EXPECT_NE(g, nullptr) << path;
     return g;
+}
+
+// A first start's screens answered (model 1, the current location), so the play begins.
+void PassStartScreens(HeadlessCity& city) {
+    UISystem* ui = city.world().GetSystem<UISystem>();
+    int quiet = 0;
+    for (int i = 0; i < 600 && quiet < 60; ++i) {
+        city.AdvanceFrame();
+        ModalPanel* shown = ui ? ui->shownModal() : nullptr;
+        quiet = shown ? 0 : quiet + 1;
+        if (!shown) continue;
+        for (const char* path : {"CharacterSelect/Screen/Panel/ApplyModel1Button", "LocationSelect/Screen/Panel/Map1Button"}) {
+            GameObject* g = city.world().Find(path);
+            if (auto* b = g && g->activeInHierarchy() ? g->GetComponent<Button>() : nullptr) b->Click();
+        }
+    }
+    ASSERT_TRUE(ui && !ui->shownModal()) << "a start screen is still up: " << ui->shownModal()->gameObject().Path();
 }
 
 struct Case {
@@ -120,6 +140,12 @@ const Case kCases[] = {
              GameDeathController::Instance()->HandlePlayerDeath(true, false);
          }
      }},
+    {"a hit ends in a death", "", 0.2,
+     [](World&, int f) {
+         if (f != 2) return;
+         AudioManager::Instance()->PlayCommonSound("BulletHit");  // as a bullet's hit sounds
+         GameDeathController::Instance()->HandlePlayerDeath(true, false);
+     }},
     {"a save that does not parse", "save parses", 0.2,
      [](World& w, int f) {
          if (f == 1) w.GetSystem<Storage>()->WriteTextAtomic("gamesave.json", "{\"wins\": 3,");
@@ -134,6 +160,7 @@ TEST_P(InvariantCheckerCase, FailsExactlyTheBrokenRule) {
     const Case& c = GetParam();
     AutoplayFixture fx;
     HeadlessCity& city = fx.Launch();
+    PassStartScreens(city);
     InvariantChecker checker;
     checker.Attach(city.world());
     int64_t frame = 0;

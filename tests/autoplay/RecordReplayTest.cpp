@@ -14,13 +14,16 @@
 namespace sky::test {
 namespace {
 
-// A scripted minute: walk up the avenue, turn with the mouse, jump twice, run, stop.
+// A scripted minute: walk up the avenue, turn with the mouse, jump twice, run, stop;
+// counted from the first frame the start screens have gone (the dialog step answers
+// those), and again after the relaunch at half the minute.
 class ScriptStep : public PolicyStep {
 public:
     const char* name() const override { return "script"; }
-    bool Wants(PlayContext&) override { return true; }
+    bool Wants(PlayContext& c) override { return c.dialog == nullptr; }
+    void OnRelaunch() override { n_ = 0; }
     void Act(PlayContext& c) override {
-        const int64_t f = c.frame % 1800;  // the relaunch at half the minute starts it over
+        const int64_t f = n_++;
         if (f == 5) c.input.Key("w", true);
         if (f == 60) c.input.Press("space");
         if (f == 90) c.input.Press("space");
@@ -34,6 +37,9 @@ public:
         if (f == 600) c.input.Key("w", false);
         if (f == 600) c.input.Key("left shift", false);
     }
+
+private:
+    int64_t n_ = 0;
 };
 
 struct Played {
@@ -60,7 +66,7 @@ Played Play(const std::string& recordPath, const std::string& replayPath, double
     HeadlessCity& city = fx.Launch();
     std::ostringstream out, err;
     AutoplaySession session(city, fx.options, out, err, std::move(replay));
-    session.policy().InsertBefore("advertisement", std::make_unique<ScriptStep>());
+    session.policy().InsertBefore("portal", std::make_unique<ScriptStep>());
     Played run;
     run.code = session.Run();
     run.hash = session.finalHash();
@@ -95,15 +101,16 @@ TEST(RecordReplay, AChangedRecordingPartsAndFails) {
     const std::string rec = Temp("minute.jsonl");
     const Played recorded = Play(rec, "", 0);
     ASSERT_EQ(recorded.code, 0) << recorded.out;
-    // One jump later than recorded.
+    // The first jump ten frames later than recorded.
     std::ifstream in(rec);
     std::stringstream all;
     all << in.rdbuf();
     std::string text = all.str();
-    const std::string jump = "{\"f\":90,\"press\":\"space\"}";
-    const size_t at = text.find(jump);
-    ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
-    text.replace(at, jump.size(), "{\"f\":99,\"press\":\"space\"}");
+    const size_t press = text.find(",\"press\":\"space\"}");
+    ASSERT_NE(press, std::string::npos) << text.substr(0, 400);
+    const size_t f = text.rfind("{\"f\":", press);
+    const int64_t frame = std::stoll(text.substr(f + 5, press - f - 5));
+    text.replace(f, press - f, "{\"f\":" + std::to_string(frame + 10));
     std::ofstream(rec, std::ios::trunc) << text;
 
     const Played replayed = Play("", rec, 0);

@@ -1,5 +1,7 @@
 #include "app/autoplay/InvariantChecker.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -10,6 +12,8 @@
 #include "core/GameManager.h"
 #include "pets/PetController.h"
 #include "pets/PetManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -111,6 +115,28 @@ struct BotCapture {
     }
 };
 
+// A bullet that hits the player, like a load point, sounds "BulletHit" in the frame it
+// hands the player to the death flow: heard in the sounds started since the last frame.
+struct HitHeard {
+    std::shared_ptr<uint64_t> seen = std::make_shared<uint64_t>(0);
+    std::shared_ptr<uint64_t> world = std::make_shared<uint64_t>(0);
+    bool operator()(World& w) const {
+        AudioSystem* audio = w.GetSystem<AudioSystem>();
+        if (!audio) return false;
+        if (*world != w.serial()) {
+            *world = w.serial();
+            *seen = audio->startCount();
+        }
+        const uint64_t fresh = std::min<uint64_t>(audio->startCount() - *seen, AudioSystem::kRecentStarts);
+        *seen = audio->startCount();
+        std::array<AudioSystem::StartedSound, AudioSystem::kRecentStarts> recent;
+        const size_t n = audio->RecentStarts(recent);
+        for (size_t i = n - std::min<size_t>(n, fresh); i < n; ++i)
+            if (recent[i].clip && recent[i].clip->name == "BulletHit") return true;
+        return false;
+    }
+};
+
 // A load point that fires restarts the shared cooldown in the frame it sends the
 // player into the death flow.
 struct LoadPointFired {
@@ -141,6 +167,7 @@ InvariantChecker::InvariantChecker(Limits limits) : limits_(limits) {
     AddSpender("wins", "petsOwned");
     AddDeathCause("load point", LoadPointFired{});
     AddDeathCause("bot capture", BotCapture{});
+    AddDeathCause("hit", HitHeard{});
 }
 
 InvariantChecker::~InvariantChecker() { Detach(); }

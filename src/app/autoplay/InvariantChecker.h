@@ -31,8 +31,8 @@ struct InvariantFailure {
 //   unless a dialog or an advertisement (itself a dialog) is up;
 // - "one dialog": never two dialogs on screen at once;
 // - "death overlay": the overlay shows only while a death is handled, and every death
-//   follows a death cause in the same frame (a load point, a bot's capture; later
-//   features add theirs);
+//   follows a death cause in the same frame (a load point, a bot's capture, a hit;
+//   later features add theirs);
 // - "counters": wins, rebirths, used portals and owned pets never decrease, except wins
 //   in a frame where a counter that spends them rose (a rebirth, a portal walked
 //   through, a pet drawn);
