@@ -6,6 +6,7 @@
 #include "app/autoplay/InputDriver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "player/PlayerController.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -14,7 +15,8 @@
 namespace sky {
 
 float Pilot::Steer(World& world, const Vec3& target, bool run) {
-    GameObject* player = world.FindWithTag("Player");
+    // The single instance, not a scene-wide search: this runs every frame.
+    PlayerController* player = PlayerController::Instance();
     Camera* cam = Camera::main();
     if (!player || !cam) {
         Halt();

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "player/PlayerController.h"
 #include "platform/text/Format.h"
 #include "progression/PortalController.h"
 #include "progression/RebirthController.h"
@@ -71,8 +72,9 @@ void ProgressReport::AddColumn(std::string name, Column read) {
     reads_.push_back(std::move(read));
 }
 
-void ProgressReport::Observe(World& world) {
-    if (GameObject* p = world.FindWithTag("Player")) bestHeight_ = std::max(bestHeight_, p->transform().position().y);
+void ProgressReport::Observe(World&) {
+    if (PlayerController* p = PlayerController::Instance())
+        bestHeight_ = std::max(bestHeight_, p->transform().position().y);
 }
 
 const ProgressReport::Row& ProgressReport::EndMinute(World& world, int minute, int64_t frame, const std::string& step,

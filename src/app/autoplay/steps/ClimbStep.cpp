@@ -18,8 +18,8 @@ constexpr float kFirstJumpMetres = 3;
 constexpr float kWallReach = 1.3f;  // metres from the wall where a series starts
 constexpr double kSkipSeconds = 90;
 
-Vec3 PlayerPosition(World& world) {
-    GameObject* p = world.FindWithTag("Player");
+Vec3 PlayerPosition(World&) {
+    PlayerController* p = PlayerController::Instance();
     return p ? p->transform().position() : Vec3(0);
 }
 
