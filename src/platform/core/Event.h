@@ -21,7 +21,7 @@ public:
 
     EventToken Subscribe(Handler h) {
         EventToken t{++nextId_};
-        handlers_.push_back({t.id, std::make_shared<Handler>(std::move(h))});
+        handlers_.push_back({t.id, std::make_shared<Slot>(Slot{std::move(h), false})});
         return t;
     }
     EventToken operator+=(Handler h) { return Subscribe(std::move(h)); }
@@ -29,7 +29,10 @@ public:
     bool Unsubscribe(EventToken& t) {
         for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
             if (it->id == t.id) {
-                *it->fn = nullptr;  // a snapshot in flight sees it as gone
+                // A snapshot in flight sees it as gone. The handler itself lives on until
+                // that snapshot ends: it may be the one running (a one-shot unsubscribing
+                // itself), and destroying it now would free what it is still using.
+                it->slot->removed = true;
                 handlers_.erase(it);
                 t.id = 0;
                 return true;
@@ -41,21 +44,25 @@ public:
     void Invoke(Args... args) const {
         auto snapshot = handlers_;
         for (auto& e : snapshot) {
-            if (*e.fn) (*e.fn)(args...);
+            if (!e.slot->removed && e.slot->fn) e.slot->fn(args...);
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     void Clear() {
-        for (auto& e : handlers_) *e.fn = nullptr;
+        for (auto& e : handlers_) e.slot->removed = true;
         handlers_.clear();
     }
     size_t Count() const { return handlers_.size(); }
 
 private:
+    struct Slot {
+        Handler fn;
+        bool removed = false;
+    };
     struct Entry {
         uint64_t id;
-        std::shared_ptr<Handler> fn;
+        std::shared_ptr<Slot> slot;
     };
     std::vector<Entry> handlers_;
     uint64_t nextId_ = 0;
