@@ -14,6 +14,9 @@
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/autoplay/AutoplaySession.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPage.h"
+#endif
 #include "app/render/Renderer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -73,6 +76,9 @@ bool App::OpenDisplay() {
 
 void App::BuildWorld() {
     world_ = CreateCityWorld(options_, options_.headless);
+#ifdef __EMSCRIPTEN__
+    WebPage::WatchStorage(*world_);  // before the city loads: its first saves count too
+#endif
     if (!options_.headless) OpenSound();
     UpdateScreenSize();
     if (window_) {
@@ -108,7 +114,11 @@ void App::UpdateScreenSize() {
 
 void App::Draw() {
     if (!renderer_) return;
-    renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
+    {
+        PassTimer timer(world_->frameTimings, FramePass::Render);
+        renderer_->Render(*world_, window_->drawableWidth(), window_->drawableHeight());
+    }
+    PassTimer timer(world_->frameTimings, FramePass::UI);
     if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight(), renderer_.get());
 }
 
@@ -161,15 +171,7 @@ int App::RunFrames() {
     if (unbounded && options_.headless)
         std::fprintf(stderr, "skyhop: running headless until interrupted (--frames or --seconds stop it)\n");
     lastFrame_ = std::chrono::steady_clock::now();
-    while (!quitRequested() && !Finished() && !(stopAfterShot && screenshotTaken_)) {
-        double dt = dt_;
-        if (realTime_) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(now - lastFrame_).count());
-            lastFrame_ = now;
-        }
-        Frame(dt);
-    }
+    while (!quitRequested() && !Finished() && !(stopAfterShot && screenshotTaken_)) TimedFrame();
     if (!screenshotError_.empty()) {
         std::fprintf(stderr, "skyhop: screenshot failed: %s\n", screenshotError_.c_str());
         return 1;
@@ -182,6 +184,16 @@ int App::RunFrames() {
     std::fprintf(stderr, "skyhop: %lld frames, %.3f s\n", static_cast<long long>(framesRun_),
                  world_->time.unscaledTime);
     return 0;
+}
+
+void App::TimedFrame() {
+    double dt = dt_;
+    if (realTime_) {
+        auto now = std::chrono::steady_clock::now();
+        dt = std::min(0.1, std::chrono::duration<double>(now - lastFrame_).count());
+        lastFrame_ = now;
+    }
+    Frame(dt);
 }
 
 int App::RunScript() {
@@ -222,6 +234,13 @@ int App::RunBenchmark() {
 }
 
 int App::Run() {
+    if (int code = Start(); code >= 0) return code;
+    if (!options_.scriptPath.empty()) return RunScript();
+    if (options_.benchmarkFrames) return RunBenchmark();
+    return RunFrames();
+}
+
+int App::Start() {
     std::string error;
     if (!options_.Validate(error)) {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
@@ -238,9 +257,8 @@ int App::Run() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     BuildWorld();
-    if (!options_.scriptPath.empty()) return RunScript();
-    if (options_.benchmarkFrames) return RunBenchmark();
-    return RunFrames();
+    lastFrame_ = std::chrono::steady_clock::now();
+    return -1;
 }
 
 }  // namespace sky

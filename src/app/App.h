@@ -26,6 +26,12 @@ public:
 
     // The process exit code: 0 after a normal end.
     int Run();
+    // Run's first half: the options checked, the display and the world up. -1 when the
+    // app goes on, else the exit code. The browser build then calls TimedFrame from
+    // the page's animation frames instead of a loop.
+    int Start();
+    // One frame of real time (or of --fixed-dt when the clock is not real).
+    void TimedFrame();
 
     // ScriptHost
     World& world() override { return *world_; }

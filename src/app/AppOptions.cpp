@@ -49,6 +49,8 @@ bool AppOptions::Validate(std::string& error) const {
     else if (benchmarkFrames && !scriptPath.empty()) error = "--benchmark-frames and --script do not mix";
     else if (!ParseSimulatedAdsMode(ads, mode)) error = "--ads must be fill, nofill or fail (not \"" + ads + "\")";
     else if (dataDir && dataDir->empty()) error = "--data-dir needs a directory name";
+    else if (!(hookWatchdogMs >= 0 && hookWatchdogMs <= 60000))
+        error = "--hook-watchdog-ms must be 0 (off) to 60000";
     else if (!scriptPath.empty() && !ScriptProblem(scriptPath).empty())
         error = "cannot read script " + scriptPath + ": " + ScriptProblem(scriptPath);
     else if (!AutoplayProblem().empty()) error = AutoplayProblem();

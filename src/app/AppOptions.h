@@ -36,6 +36,8 @@ struct AppOptions {
     std::optional<int64_t> benchmarkFrames;
     // The simulated ad network: "fill", "nofill" (every load fails) or "fail" (every show fails).
     std::string ads = "fill";
+    // A component hook that runs longer than this is named in the log; 0 is off.
+    double hookWatchdogMs = 0;
 
     // ---- the autoplayer (app/autoplay): headless, a fixed frame time
     bool autoplay = false;

@@ -13,6 +13,7 @@ namespace sky {
 
 std::unique_ptr<World> CreateCityWorld(const AppOptions& options, bool headless) {
     auto world = std::make_unique<World>(options.seed);
+    world->hookWatchdogSeconds = options.hookWatchdogMs / 1000;
     EngineOptions eo;
     eo.dataDir = options.dataDir.value_or("");
     eo.headless = headless;

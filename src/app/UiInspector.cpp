@@ -87,6 +87,31 @@ void UiInspector::DrawSelected() {
     }
 }
 
+void UiInspector::DrawPasses(const World& world) {
+    const FrameTimings& t = world.frameTimings;
+    if (!ImGui::CollapsingHeader("Frame passes", ImGuiTreeNodeFlags_DefaultOpen)) return;
+    if (!ImGui::BeginTable("passes", 3, ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_RowBg)) return;
+    ImGui::TableSetupColumn("pass");
+    ImGui::TableSetupColumn("last, us");
+    ImGui::TableSetupColumn("average, us");
+    ImGui::TableHeadersRow();
+    auto row = [](const char* name, double last, double average) {
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        ImGui::TextUnformatted(name);
+        ImGui::TableSetColumnIndex(1);
+        ImGui::Text("%.1f", last * 1e6);
+        ImGui::TableSetColumnIndex(2);
+        ImGui::Text("%.1f", average * 1e6);
+    };
+    for (size_t i = 0; i < kFramePassCount; ++i) {
+        const auto pass = static_cast<FramePass>(i);
+        row(FramePassName(pass), t.lastSeconds(pass), t.averageSeconds(pass));
+    }
+    row("frame", t.lastTotalSeconds(), t.averageTotalSeconds());
+    ImGui::EndTable();
+}
+
 void UiInspector::Draw(World& world, bool& open) {
     // Over the top right of the screen, clear of the counters, within a 1280 x 720 window.
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -97,6 +122,7 @@ void UiInspector::Draw(World& world, bool& open) {
         ImGui::End();
         return;
     }
+    DrawPasses(world);
     const float half = ImGui::GetContentRegionAvail().y * 0.6f;
     ImGui::BeginChild("tree", ImVec2(ImGui::GetContentRegionAvail().x * 0.4f, half), true);
     for (GameObject* root : world.roots())

@@ -31,6 +31,8 @@ private:
     };
     void DrawNode(GameObject& obj);
     void DrawSelected();
+    // What each pass of the frame cost, live.
+    void DrawPasses(const World& world);
 
     TailSink sink_;
     Ref<GameObject> selected_;

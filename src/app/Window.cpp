@@ -50,9 +50,14 @@ std::unique_ptr<Window> Window::Open(const Options& options, Status& status, std
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser offers WebGL2, which is OpenGL ES 3.0.
+    GlProfile profile = GlProfile::Es30;
+#else
     GlProfile profile = GlProfile::Core33;
+#endif
     SDL_GLContext ctx = TryContext(w, profile);
-    if (!ctx) {
+    if (!ctx && profile != GlProfile::Es30) {
         profile = GlProfile::Es30;
         ctx = TryContext(w, profile);
     }

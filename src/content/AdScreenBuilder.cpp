@@ -75,9 +75,10 @@ AdScreen* BuildAdScreen(World& world) {
     screen->hintText = hint;
     screen->closeButton = close;
     if (GameObject* hud = world.FindWithTag("GameCanvas")) screen->coveredCanvas = hud->GetComponent<Canvas>();
-    // On the dialog rule too, so any dialog opened under the advertisement waits for it to close;
-    // no close button: the screen itself decides when Escape may close it.
-    MakeModal(p, modal::kAdvertisement);
+    // On the dialog rule too, so any dialog opened under the advertisement waits for it to close.
+    // Escape presses its close button, which is only there once closing is allowed; the key
+    // is then the advertisement's alone and reaches no game code.
+    MakeModal(p, modal::kAdvertisement, close);
     p->SetActive(false);
     return screen;
 }

@@ -152,10 +152,11 @@ void AddDefaultTutorial(World& world, const Vec3& start) {
         return;
     }
 
-    // The instruction under the nickname and height, between the counters and the settings button.
-    GameObject* panel = &UiPanelAt(world, "TutorialNavigation", hud, layout::kTop, layout::kTop, {0, -140}, {600, 110},
+    // The instruction below the top corners' buttons (the shops', the wheel's and their
+    // countdowns), narrow enough to pass between the two columns on a portrait phone.
+    GameObject* panel = &UiPanelAt(world, "TutorialNavigation", hud, layout::kTop, layout::kTop, {0, -330}, {500, 110},
                                    kPanel)->gameObject();
-    Text* text = UiText(world, "Text", panel, layout::kCentre, layout::kCentre, Vec2(0), {580, 104}, 34,
+    Text* text = UiText(world, "Text", panel, layout::kCentre, layout::kCentre, Vec2(0), {480, 104}, 32,
                         TextAlignment::MiddleCenter);
     text->bold = true;
     text->wordWrap = true;  // two lines at most

@@ -103,7 +103,9 @@ void AnalyticsManager::LogWheelSpin(const std::string& prizeType, const std::str
 
 void AnalyticsManager::LogCustomization(const std::vector<std::pair<std::string, std::string>>& outfit) {
     AnalyticsParams params;
-    for (const auto& [key, value] : outfit) {
+    for (const auto& entry : outfit) {
+        const std::string& key = entry.first;
+        const std::string& value = entry.second;
         auto it = std::find_if(params.begin(), params.end(), [&](const AnalyticsParam& p) { return p.key == key; });
         if (it != params.end()) it->value = value;
         else params.push_back(P(key, value));
@@ -129,7 +131,8 @@ void AnalyticsManager::LogCustomEvent(const std::string& eventName,
     if (!s) return;
     AnalyticsParams typed;
     if (parameters) {
-        for (const auto& [key, value] : *parameters) {
+        for (const auto& entry : *parameters) {
+            const auto& key = entry.first;
             std::visit(
                 [&](const auto& v) {
                     using T = std::decay_t<decltype(v)>;
@@ -140,7 +143,7 @@ void AnalyticsManager::LogCustomEvent(const std::string& eventName,
                         typed.push_back(P(key, static_cast<int64_t>(v)));
                     // empty values and every other type are skipped
                 },
-                value);
+                entry.second);
         }
     }
     s->LogPrimary(eventName, std::move(typed));

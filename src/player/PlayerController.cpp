@@ -125,6 +125,8 @@ void PlayerController::Move(Vec2 moveInput, bool isRunning) {
         anim->SetInAir(true);
     }
 
+    // One controller move per step: the sideways part (if any) and the fall together.
+    Vec3 motion(0);
     const Vec3 d = CameraRelativeDirection(moveInput);
     if (glm::length(d) > kMovingThreshold) {
         bool mobile = false;
@@ -137,7 +139,7 @@ void PlayerController::Move(Vec2 moveInput, bool isRunning) {
                                 : (isRunning ? maxMoveSpeed : minMoveSpeed);
         const float turn = std::clamp(rotationSpeed * dt, 0.0f, 1.0f);
         transform().SetRotation(glm::slerp(transform().rotation(), math::LookRotation(d), turn));
-        MoveController(d * speed * dt);
+        motion = d * speed * dt;
         if (anim) {
             anim->SetRunning(true);
             anim->SetIdle(false);
@@ -148,7 +150,6 @@ void PlayerController::Move(Vec2 moveInput, bool isRunning) {
         else if (anim)
             anim->SetInAirMove(true);
     } else {
-        MoveController(Vec3(0));
         if (anim) {
             anim->SetMovementSpeed(0);
             anim->SetRunning(false);
@@ -158,7 +159,8 @@ void PlayerController::Move(Vec2 moveInput, bool isRunning) {
     }
 
     velocity.y += gravity * dt;
-    MoveController(Vec3(0, velocity.y * dt, 0));
+    motion.y = velocity.y * dt;
+    MoveController(motion);
 }
 
 void PlayerController::Footstep(float speed) {

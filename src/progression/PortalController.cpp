@@ -47,6 +47,9 @@ const char* PortalController::StateName(State s) {
     return "closed";
 }
 
+// The save manager reads and restores it through the list, not a scene search.
+void PortalController::Awake() { JoinInstanceList(); }
+
 void PortalController::Start() {
     if (Text* label = portalNameText.Get()) label->text = portalName;
     else Log::Warning("PortalController: portalNameText не назначен для портала " + portalName);

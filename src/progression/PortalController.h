@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/InstanceList.h"
 #include <string>
 
 #include "platform/core/Component.h"
@@ -21,7 +22,7 @@ class Text;
 //   Open -> Closed: CheckPortalState with fewer wins than the price
 //   Open -> Used: the player walks in (price paid); Closed or Open -> Used: the offer
 //   Used (isOpen true, hasBeenUsed true): for good
-class PortalController : public Component {
+class PortalController : public Component, public InstanceList<PortalController> {
 public:
     enum class State { Closed, Open, Used };
 
@@ -57,6 +58,7 @@ public:
     void UpdatePortalVisualState();
     void TransitionPortalToUsedState();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;

@@ -92,6 +92,9 @@ void RebirthController::UpdateRebirthReadyState(int currentWins) {
 
 // ---------------------------------------------------------------- life
 
+// The save manager reads and restores it through the list, not a scene search.
+void RebirthController::Awake() { JoinInstanceList(); }
+
 void RebirthController::Start() {
     SetActive(rebirthUI, false);
     SetActive(rebirthBonusObject, true);

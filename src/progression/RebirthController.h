@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/InstanceList.h"
 #include <string>
 
 #include "platform/core/Component.h"
@@ -15,7 +16,7 @@ class Text;
 // bigger bonus to the next. Once per cooldown a rebirth is free for a rewarded
 // advertisement. The station's trigger shows its sign; a child trigger carrying a
 // RebirthBonusCollider opens the panel.
-class RebirthController : public Component {
+class RebirthController : public Component, public InstanceList<RebirthController> {
 public:
     int winsForRebirth = 10;
     int winsIncrementStep = 5;
@@ -58,6 +59,7 @@ public:
     static std::string GrowthText(float heightUnitsPerTick);
     static std::string CountdownText(double secondsLeft);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -182,13 +182,7 @@ void GameSaveManager::SaveGame() {
             return;
         }
 #endif
-        if (!UpdateFromCurrentState()) return;
-        if (!s->Exists(kSaveFileName)) {
-            Log::Error("[GameSaveManager] Файл не был создан после сохранения!");
-            return;
-        }
-        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-            analytics->LogSaveComplete("full_save", kSaveFileName);
+        UpdateFromCurrentState();
     } catch (const std::filesystem::filesystem_error& e) {
         Log::Error(std::string("[GameSaveManager] Ошибка при сохранении игры: ") + e.what());
     } catch (const std::exception& e) {
@@ -278,18 +272,38 @@ std::optional<SaveDataWrapper> GameSaveManager::BuildSaveRecord() {
     return s;
 }
 
+// The record is serialised here; the file is written and synced on the storage's
+// writer thread, and OnSaveWritten reports the outcome on the main thread.
 bool GameSaveManager::WriteSaveFile(const SaveDataWrapper& record) {
     Storage* s = storage();
     if (!s) return false;
     // A file that does not read as a save is kept for inspection, never overwritten.
-    SaveDataWrapper existing;
-    std::string error;
-    if (ReadSave(existing, &error) == ReadResult::Corrupt) SetAside(kSaveFileName, error);
-    if (!s->WriteTextAtomic(kSaveFileName, SerializeSave(record))) {
-        Log::Error(std::string("[GameSaveManager] Ошибка при сохранении игры: не удалось записать ") + kSaveFileName);
-        return false;
+    // The one this manager wrote last is known good without reading it again.
+    if (!s->IsOwnLatestWrite(kSaveFileName)) {
+        SaveDataWrapper existing;
+        std::string error;
+        if (ReadSave(existing, &error) == ReadResult::Corrupt) SetAside(kSaveFileName, error);
     }
+    s->WriteTextAsync(kSaveFileName, SerializeSave(record), this, SaveWritten{Ref<GameSaveManager>(this)});
     return true;
+}
+
+void GameSaveManager::SaveWritten::operator()(bool written) const {
+    if (GameSaveManager* m = manager.Get()) m->OnSaveWritten(written);
+}
+
+void GameSaveManager::OnSaveWritten(bool written) {
+    if (!written) {
+        Log::Error(std::string("[GameSaveManager] Ошибка при сохранении игры: не удалось записать ") + kSaveFileName);
+        return;
+    }
+    Storage* s = storage();
+    if (!s || !s->Exists(kSaveFileName)) {
+        Log::Error("[GameSaveManager] Файл не был создан после сохранения!");
+        return;
+    }
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->LogSaveComplete("full_save", kSaveFileName);
 }
 
 OutfitMap GameSaveManager::CollectOutfit() {

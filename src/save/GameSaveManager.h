@@ -67,7 +67,7 @@ public:
 
     // ---- full save
     void SaveGame();
-    // Builds the record from the scene and writes it; true when the file was written.
+    // Builds the record from the scene and hands it to the writer; true when it was handed over.
     bool UpdateFromCurrentState();
     // The record the next save would write; none without the game state.
     std::optional<SaveDataWrapper> BuildSaveRecord();
@@ -123,7 +123,14 @@ private:
     void HoldSave();
     // The start-up load is over (applied, or nothing to apply): held saves are written.
     void FinishStartupWait();
+    // Hands the record to the storage's writer; true when it was handed over.
     bool WriteSaveFile(const SaveDataWrapper& record);
+    // The writer's answer for one full save, delivered on the main thread.
+    struct SaveWritten {
+        Ref<GameSaveManager> manager;
+        void operator()(bool written) const;
+    };
+    void OnSaveWritten(bool written);
     void ApplySave(const SaveDataWrapper& record);
 
     // One pair per group of the full save. A group whose component is not in the

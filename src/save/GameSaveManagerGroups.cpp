@@ -91,7 +91,7 @@ void GameSaveManager::ApplyPlayerPosition(const SaveDataWrapper& s) {
 // ---------------------------------------------------------------- rebirth
 
 void GameSaveManager::CollectRebirth(SaveDataWrapper& s) {
-    const RebirthController* r = world().FindObjectOfType<RebirthController>();
+    const RebirthController* r = RebirthController::FirstActive(world());
     if (!r) {
         // A scene without a rebirth offer saves a fresh rebirth progression.
         s.rebirthCount = 0;
@@ -109,7 +109,7 @@ void GameSaveManager::CollectRebirth(SaveDataWrapper& s) {
 }
 
 void GameSaveManager::ApplyRebirth(const SaveDataWrapper& s) {
-    RebirthController* r = world().FindObjectOfType<RebirthController>();
+    RebirthController* r = RebirthController::FirstActive(world());
     if (!r) return;
     Take("rebirthCount", s.rebirthCount, 0, kMaxInt, r->rebirthCount);
     Take("winsForRebirth", s.winsForRebirth, 0, kMaxInt, r->winsForRebirth);
@@ -238,13 +238,14 @@ float GameSaveManager::SensitivitySliderValue(const SensitivityData& s, bool mob
 
 void GameSaveManager::CollectPortals(SaveDataWrapper& s) {
     s.portals.emplace();
-    for (PortalController* portal : world().FindObjectsOfType<PortalController>())
-        s.portals->push_back({portal->portalName, portal->isOpen(), portal->hasBeenUsed});
+    for (PortalController* portal : PortalController::Members(world()))
+        if (portal->gameObject().activeInHierarchy()) s.portals->push_back({portal->portalName, portal->isOpen(), portal->hasBeenUsed});
 }
 
 void GameSaveManager::ApplyPortals(const SaveDataWrapper& s) {
     if (!s.portals) return;
-    for (PortalController* portal : world().FindObjectsOfType<PortalController>()) {
+    for (PortalController* portal : PortalController::Members(world())) {
+        if (!portal->gameObject().activeInHierarchy()) continue;
         auto it = std::find_if(s.portals->begin(), s.portals->end(),
                                [&](const PortalData& p) { return p.portalName == portal->portalName; });
         if (it != s.portals->end()) portal->ApplyLoadedState(it->isOpen, it->hasBeenUsed);

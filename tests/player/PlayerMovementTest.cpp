@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "PlayerScene.h"
+#include "platform/physics/PhysicsProbe.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/ui/Joystick.h"
 
 namespace sky::test {
@@ -199,6 +201,27 @@ TEST(PlayerMovement, ForceImmediateStopKeepsTheFall) {
     EXPECT_EQ(s.player->velocity.x, 0);
     EXPECT_EQ(s.player->velocity.z, 0);
 }
+
+// Each of the frame's two movement steps moves the controller once: sideways and the
+// fall in one move while walking, the fall alone while standing.
+class MovesPerStep : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MovesPerStep, OneControllerMovePerMovementStep) {
+    const bool walking = GetParam();
+    PlayerScene s;
+    if (walking) s.w.input().HoldKey("w");
+    s.w.Step(10);  // landed, keys in effect
+    const PhysicsSystem& physics = *s.w->GetSystem<PhysicsSystem>();
+    const uint64_t before = ControllerMoveCount(physics);
+    const Vec3 from = s.Position();
+    s.w.Step(kFrames);
+    EXPECT_EQ(ControllerMoveCount(physics) - before, static_cast<uint64_t>(2 * kFrames));
+    EXPECT_NEAR(s.HorizontalDistance(from), walking ? 4.0f : 0.0f, 0.05f);
+    EXPECT_NEAR(s.Position().y, from.y, 1e-3);  // on the floor throughout
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MovesPerStep, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Walking" : "Standing"); });
 
 }  // namespace
 }  // namespace sky::test

@@ -142,3 +142,33 @@ TEST(FullSave, AnUnreadableOldFileIsSetAsideRatherThanOverwritten) {
     EXPECT_TRUE(ParseSave(s.Text(kSave), r, error)) << error;
     EXPECT_EQ(s.Events("save_complete").size(), 1u);
 }
+
+// On the writer thread: the save is serialised at once, written later, and reported
+// (or its failure logged) when the outcome comes back to the main thread.
+TEST(FullSave, OnTheWriterThreadTheOutcomeIsReportedWhenTheWriteEnds) {
+    test::SaveScene s;
+    s.storage().asyncWrites = true;
+    s.gm->Wins = 7;
+    s.save->SaveGame();
+    s.gm->Wins = 8;  // after the hand-over: not in this save
+    s.storage().Flush();
+    SaveDataWrapper r;
+    std::string error;
+    ASSERT_TRUE(ParseSave(s.Text(kSave), r, error)) << error;
+    EXPECT_EQ(r.wins, 7);
+    EXPECT_EQ(s.Events("save_complete").size(), 1u);
+
+    s.storage().FailNextWriteBeforeRename();
+    s.save->SaveGame();
+    s.w.Step();
+    s.storage().Flush();
+    EXPECT_EQ(s.Events("save_complete").size(), 1u);
+    EXPECT_TRUE(s.w.log().Contains(LogLevel::Error, "[GameSaveManager] Ошибка при сохранении игры: "));
+    ASSERT_TRUE(ParseSave(s.Text(kSave), r, error)) << error;
+    EXPECT_EQ(r.wins, 7) << "the old file stays";
+
+    s.save->SaveGame();
+    s.w->SendApplicationPause(true);
+    EXPECT_EQ(s.storage().pendingWrites(), 0);
+    EXPECT_EQ(s.Events("save_complete").size(), 2u);
+}

@@ -46,6 +46,9 @@ void TestWorld::Install() {
     options.dataDir = dataDir_.string();
     options.headless = true;
     InstallEngineSystems(*world_, options);
+    // A write's outcome is there when the call returns, so a test sees it at once;
+    // the writer thread has tests of its own that turn this back on.
+    world_->GetSystem<Storage>()->asyncWrites = false;
     world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
     world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
     auto* analytics = world_->GetSystem<AnalyticsSystem>();

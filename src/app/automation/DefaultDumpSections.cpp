@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/DumpRegistry.h"
+#include "app/automation/PerfDump.h"
 #include "ambience/SkyDump.h"
 #include "audio/AudioDump.h"
 #include "bonuses/BonusDump.h"
@@ -118,6 +119,7 @@ void RegisterDefaultDumpSections(DumpRegistry& registry) {
     registry.Register("wheel", Whole<WheelDumpSection>);
     registry.Register("shop", Whole<ShopDumpSection>);
     registry.Register("locations", Whole<LocationsDumpSection>);
+    registry.Register("perf", Whole<PerfDumpSection>);
 }
 
 }  // namespace sky

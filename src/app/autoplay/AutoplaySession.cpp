@@ -64,6 +64,8 @@ AutoplaySession::AutoplaySession(AutoplayHost& host, const AppOptions& options, 
       random_(options.seed ^ kPolicySalt) {
     AddDefaultSteps(policy_);
     RegisterDefaultDumpSections(dumps_);
+    // Wall-clock timings of the frame passes: measurements of the machine, not the game's state.
+    dumps_.Unregister("perf");
     checker_.onFailure = [this](const InvariantFailure& f) {
         if (printedFailures_++ < kMaxPrintedFailures) err_ << f.Line() << std::endl;
     };

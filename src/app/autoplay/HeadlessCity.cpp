@@ -35,6 +35,9 @@ void HeadlessCity::AdvanceFrame() {
     clock_ += dt_;
     if (auto* device = world_->GetSystem<Device>()) device->SetUtcNow(clock_);
     world_->Step(dt_);
+    // The saves of a frame land with the frame: the writer thread's pace must not decide
+    // in which frame the game hears that a save is on disk (a replay would part there).
+    if (auto* storage = world_->GetSystem<Storage>()) storage->Flush();
 }
 
 void HeadlessCity::Quit() { world_.reset(); }

@@ -11,7 +11,8 @@ namespace sky {
 // must be set (a relaunch starts on the same directory). The device's wall clock is
 // simulated: it starts at options.utcStart (the real time when unset) and advances with
 // the frames, across relaunches; the data directory's creation time is held at
-// options.dataDirCreated (the real one when unset). So a run depends on nothing outside it.
+// options.dataDirCreated (the real one when unset); the saves asked for in a frame are on
+// disk when the frame ends. So a run depends on nothing outside it.
 class HeadlessCity : public AutoplayHost {
 public:
     explicit HeadlessCity(AppOptions options);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/autoplay/HeadlessCity.h"
+#include "app/autoplay/InvariantChecker.h"
 #include "core/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/storage/Storage.h"
@@ -55,6 +56,12 @@ void Say(int fd, const std::string& line) {
     }
 }
 
+// Whether the save on disk holds n wins (an asynchronous write may have failed).
+bool ReadsBack(const std::string& dir, int n) {
+    std::optional<SaveDataWrapper> saved = ReadSavedRecord(dir);
+    return saved && saved->wins == n;
+}
+
 // The game in the child: start as a player's launch does, say what the start found,
 // then save a new win count as fast as the disk allows until killed.
 [[noreturn]] void Child(const AppOptions& options, int fd, bool saveAfterStart) {
@@ -73,7 +80,10 @@ void Say(int fd, const std::string& line) {
             for (int n = wins + 1; n < wins + kMaxSavesPerChild; ++n) {
                 gm->Wins = n;
                 Say(fd, "saving " + std::to_string(n));
-                if (save->UpdateFromCurrentState()) Say(fd, "saved " + std::to_string(n));
+                // Written when the storage's writer has renamed it into place.
+                const bool asked = save->UpdateFromCurrentState();
+                if (Storage* storage = city.world().GetSystem<Storage>()) storage->Flush();
+                if (asked && ReadsBack(*options.dataDir, n)) Say(fd, "saved " + std::to_string(n));
             }
         }
     }

@@ -17,8 +17,9 @@ private:
     uint64_t h_ = 14695981039346656037ull;
 };
 
-// The state of a run as one number: every dump section the automation reads (each
-// feature that registers a section is in it; floats are written exactly), the frame
+// The state of a run as one number: every dump section of `dumps` (each feature that
+// registers a section is in it; floats are written exactly; the session leaves out the
+// wall-clock timings of "perf"), the frame
 // count and the clocks, and the bytes of the save files. Equal hashes at the same
 // frame: the same game, bit for bit, as far as anyone can see or load it.
 uint64_t StateHash(World& world, const DumpRegistry& dumps, int64_t frame);

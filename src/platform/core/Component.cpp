@@ -1,11 +1,19 @@
 #include "platform/core/Component.h"
 
+#include <string>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace sky {
 
 Component::~Component() = default;
+
+void Component::ReportUpdateFailure(const Component& c, const char* what) {
+    if (what) Log::Error(std::string(c.TypeName()) + ": исключение в обновлении: " + what);
+    else Log::Error(std::string(c.TypeName()) + ": исключение в обновлении");
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
@@ -43,3 +51,6 @@ void Component::CancelAllInvokes() { world().CancelInvokesOf(this); }
 bool Component::IsInvoking(InvokeToken token) const { return world().IsInvoking(token); }
 
 }  // namespace sky
+
+// A component with a float or two of its own must stay within one 64-byte pool block.
+static_assert(sizeof(void*) != 8 || sizeof(sky::Component) <= 48, "Component grew past 48 bytes");

@@ -1,12 +1,16 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TypeName.h"
 
 namespace sky {
 
@@ -16,6 +20,8 @@ class World;
 class Collider;
 struct Collision;
 class PropertyVisitor;
+class Component;
+struct ComponentType;
 
 struct InvokeToken {
     uint64_t id = 0;
@@ -28,17 +34,37 @@ enum HookBits : uint32_t {
     kHookFixedUpdate = 1u << 2,
 };
 
+// One entry of the world's update lists: null once disabled, until the list is compacted.
+struct ListedHook {
+    Component* component = nullptr;
+    const ComponentType* type = nullptr;
+};
+using ListedHooks = std::vector<ListedHook>;
+
+// What the world needs of one component class: its name, which hooks it overrides, and
+// per hook a runner that calls it on a run of consecutive list entries of the class
+// directly (no vtable, the hook inlined), returning where the run ends.
+struct ComponentType {
+    using Runner = size_t (*)(const ListedHooks& list, size_t from, size_t end);
+    std::string_view name;
+    uint32_t hookMask = 0;
+    Runner runners[3] = {nullptr, nullptr, nullptr};  // update, late update, fixed update
+};
+
 // A behaviour attached to one game object. Configurable fields are public and
 // defaulted in the class. Hooks are optional; only overridden per-frame hooks cost
 // anything per frame (the world lists a component only for what it overrides).
 class Component : public Object {
 public:
     ~Component() override;
+    // Pooled by size, see ComponentPool; the deleting destructor passes the real type's size.
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Release(block, size); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     World& world() const;
-    std::string_view TypeName() const { return typeName_; }
+    std::string_view TypeName() const { return type_ ? type_->name : std::string_view(); }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
@@ -78,19 +104,53 @@ public:
     // Public values for the developer inspector and automation.
     virtual void Inspect(PropertyVisitor&) {}
 
+    // Logs a per-frame hook that threw (what is null for a non-standard exception).
+    static void ReportUpdateFailure(const Component& c, const char* what);
+
 private:
+    template <class>
+    friend struct ComponentTypeOf;
     friend class GameObject;
     friend class World;
+    // Kept small: a component whose own fields are few fits one cache line in its pool.
     GameObject* owner_ = nullptr;
-    std::string_view typeName_;
-    uint32_t hookMask_ = 0;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledState_ = false;  // OnEnable ran and OnDisable has not
-    bool destroyed_ = false;     // destruction requested
-    bool startQueued_ = false;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enabledState_ : 1 = false;  // OnEnable ran and OnDisable has not
+    bool destroyed_ : 1 = false;     // destruction requested
+    bool startQueued_ : 1 = false;
     int listIndex_[3] = {-1, -1, -1};
+};
+
+template <class T>
+constexpr uint32_t HookMaskOf();
+
+template <class T>
+struct ComponentTypeOf {
+    template <int kWhich>
+    static size_t Run(const ListedHooks& list, size_t i, size_t end) {
+        // Indexed afresh each time: a hook may list another component and move the storage.
+        for (; i < end; ++i) {
+            Component* c = list[i].component;
+            if (!c) continue;
+            if (list[i].type != &value) break;
+            if (!c->started_) continue;
+            // Exactly a T (AddComponent<T> made it), so the qualified call is the right one.
+            try {
+                if constexpr (kWhich == 0) static_cast<T*>(c)->T::Update();
+                else if constexpr (kWhich == 1) static_cast<T*>(c)->T::LateUpdate();
+                else static_cast<T*>(c)->T::FixedUpdate();
+            } catch (const std::exception& e) {
+                Component::ReportUpdateFailure(*c, e.what());
+            } catch (...) {
+                Component::ReportUpdateFailure(*c, nullptr);
+            }
+        }
+        return i;
+    }
+    static constexpr ComponentType value{TypeName<T>(), HookMaskOf<T>(), {&Run<0>, &Run<1>, &Run<2>}};
 };
 
 template <class T>

@@ -21,7 +21,7 @@ public:
 
     EventToken Subscribe(Handler h) {
         EventToken t{++nextId_};
-        handlers_.push_back({t.id, std::make_shared<Slot>(Slot{std::move(h), false})});
+        handlers_.push_back({t.id, std::make_shared<Slot>(Slot{std::move(h), true})});
         return t;
     }
     EventToken operator+=(Handler h) { return Subscribe(std::move(h)); }
@@ -29,10 +29,10 @@ public:
     bool Unsubscribe(EventToken& t) {
         for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
             if (it->id == t.id) {
-                // A snapshot in flight sees it as gone. The handler itself lives on until
-                // that snapshot ends: it may be the one running (a one-shot unsubscribing
-                // itself), and destroying it now would free what it is still using.
-                it->slot->removed = true;
+                // Marked, not destroyed: a handler that unsubscribes itself is still running,
+                // and its captures (often the very token) must live until it returns. A
+                // snapshot in flight holds the slot and sees it as gone.
+                it->slot->alive = false;
                 handlers_.erase(it);
                 t.id = 0;
                 return true;
@@ -44,13 +44,13 @@ public:
     void Invoke(Args... args) const {
         auto snapshot = handlers_;
         for (auto& e : snapshot) {
-            if (!e.slot->removed && e.slot->fn) e.slot->fn(args...);
+            if (e.slot->alive && e.slot->fn) e.slot->fn(args...);
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     void Clear() {
-        for (auto& e : handlers_) e.slot->removed = true;
+        for (auto& e : handlers_) e.slot->alive = false;
         handlers_.clear();
     }
     size_t Count() const { return handlers_.size(); }
@@ -58,7 +58,7 @@ public:
 private:
     struct Slot {
         Handler fn;
-        bool removed = false;
+        bool alive;
     };
     struct Entry {
         uint64_t id;

@@ -13,10 +13,9 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint32_t mask, std::string_view typeName) {
+void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
     c->owner_ = this;
-    c->hookMask_ = mask;
-    c->typeName_ = typeName;
+    c->type_ = type;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     world_->OnComponentAttached(raw);

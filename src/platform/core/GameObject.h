@@ -49,7 +49,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c), HookMaskOf<T>(), sky::TypeName<T>());
+        Attach(std::move(c), &ComponentTypeOf<T>::value);
         return raw;
     }
     template <class T>
@@ -92,7 +92,7 @@ public:
 private:
     friend class World;
     friend class Component;
-    void Attach(std::unique_ptr<Component> c, uint32_t mask, std::string_view typeName);
+    void Attach(std::unique_ptr<Component> c, const ComponentType* type);
     bool FindFirst(const std::function<bool(GameObject&)>& pred, bool includeInactive);
     void RecomputeActive(bool parentActive, std::vector<GameObject*>& changed);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/core/Compat.h"  // <coroutine>, or its web stand-in
 #include <cstdint>
 #include <functional>
 #include <utility>

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace sky {
 
@@ -24,6 +25,10 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 
 void Transform::Touch() {
     ++version_;
+    if (watchers_ > 0 && !movedListed_) {
+        movedListed_ = true;
+        owner_->world().NoteMovedTransform(*this);
+    }
     for (GameObject* c : owner_->children()) c->transform().Touch();
 }
 

@@ -65,15 +65,24 @@ public:
     // Changes whenever this transform's world pose may have changed (its own
     // setters or an ancestor's). Physics uses it to notice teleports.
     uint64_t version() const { return version_; }
+    // Physics watches the transforms of its colliders: while watched, a change lists the
+    // transform (once) in its world's moved list until physics takes the list.
+    void AddWatcher() { ++watchers_; }
+    void RemoveWatcher() {
+        if (watchers_ > 0) --watchers_;
+    }
 
 private:
     friend class GameObject;
+    friend class World;
     void Touch();
     GameObject* owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     uint64_t version_ = 1;
+    uint32_t watchers_ = 0;
+    bool movedListed_ = false;
 };
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -36,12 +37,28 @@ World::~World() {
 template <class F>
 void World::SafeCall(Component* c, const char* hook, F&& f) {
     try {
-        f();
+        if (hookWatchdogSeconds > 0) {
+            const auto start = FrameTimings::Clock::now();
+            f();
+            ReportSlowHook(c, hook, FrameTimings::Clock::now() - start);
+        } else {
+            f();
+        }
     } catch (const std::exception& e) {
         Log::Error(std::string(c->TypeName()) + ": исключение в " + hook + ": " + e.what());
     } catch (...) {
         Log::Error(std::string(c->TypeName()) + ": исключение в " + hook);
     }
+}
+
+void World::ReportSlowHook(const Component* c, const char* hook, FrameTimings::Clock::duration took) const {
+    const double seconds = std::chrono::duration<double>(took).count();
+    if (seconds <= hookWatchdogSeconds) return;
+    // The component may have destroyed its own object in the hook; it is still allocated
+    // until the end of the frame.
+    Log::Warning("World: " + std::string(c->TypeName()) + " на " + c->gameObject().Path() + ": " + hook + " занял " +
+                 std::to_string(seconds * 1000) + " мс (порог " + std::to_string(hookWatchdogSeconds * 1000) +
+                 " мс)");
 }
 
 // ---------------------------------------------------------------- objects
@@ -206,9 +223,9 @@ void World::Wake(Component* c) {
 void World::DoEnable(Component* c) {
     c->enabledState_ = true;
     for (int i = 0; i < 3; ++i) {
-        if (c->hookMask_ & (1u << i)) {
+        if (c->type_ && (c->type_->hookMask & (1u << i))) {
             c->listIndex_[i] = static_cast<int>(lists_[i].size());
-            lists_[i].push_back(c);
+            lists_[i].push_back({c, c->type_});
         }
     }
     if (!c->started_ && !c->startQueued_) {
@@ -222,7 +239,7 @@ void World::DoDisable(Component* c) {
     c->enabledState_ = false;
     for (int i = 0; i < 3; ++i) {
         if (c->listIndex_[i] >= 0) {
-            lists_[i][c->listIndex_[i]] = nullptr;
+            lists_[i][c->listIndex_[i]] = {};
             c->listIndex_[i] = -1;
             listsDirty_ = true;
         }
@@ -280,23 +297,55 @@ void World::RunStarts() {
 }
 
 void World::RunList(int which) {
-    // Hot loop: one direct virtual call per listed component. The try block costs
-    // nothing unless a hook throws, and then only that component misses its frame.
-    auto& list = lists_[which];
+    // Hot loop: each run of consecutive entries of one class goes to that class's runner,
+    // which calls the hook directly. A hook that throws costs only its component's frame.
+    const auto& list = lists_[which];
     const size_t n = list.size();  // components listed during the loop wait for their Start
+    if (hookWatchdogSeconds > 0) {
+        RunListWatched(which, n);
+        return;
+    }
+    size_t i = 0;
+    while (i < n) {
+        const ListedHook& entry = list[i];
+        if (!entry.component) {
+            ++i;
+            continue;
+        }
+        i = entry.type->runners[which](list, i, n);
+    }
+}
+
+// The watchdog's variant: one timed virtual call per component, so a slow hook is named.
+void World::RunListWatched(int which, size_t n) {
+    const auto& list = lists_[which];
+    const char* hook = which == 0 ? "Update" : which == 1 ? "LateUpdate" : "FixedUpdate";
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        Component* c = list[i].component;
         if (!c || !c->started_) continue;
         try {
+            const auto start = FrameTimings::Clock::now();
             if (which == 0) c->Update();
             else if (which == 1) c->LateUpdate();
             else c->FixedUpdate();
+            ReportSlowHook(c, hook, FrameTimings::Clock::now() - start);
         } catch (const std::exception& e) {
             Log::Error(std::string(c->TypeName()) + ": исключение в обновлении: " + e.what());
         } catch (...) {
             Log::Error(std::string(c->TypeName()) + ": исключение в обновлении");
         }
     }
+}
+
+void World::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    for (const Ref<Transform>& r : movedTransforms_) {
+        if (Transform* t = r.Get()) {
+            t->movedListed_ = false;
+            out.push_back(t);
+        }
+    }
+    movedTransforms_.clear();
 }
 
 void World::CompactLists() {
@@ -306,8 +355,8 @@ void World::CompactLists() {
         auto& list = lists_[k];
         size_t w = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i]) continue;
-            list[i]->listIndex_[k] = static_cast<int>(w);
+            if (!list[i].component) continue;
+            list[i].component->listIndex_[k] = static_cast<int>(w);
             list[w++] = list[i];
         }
         list.resize(w);
@@ -340,6 +389,7 @@ void World::SendApplicationPause(bool paused) {
     ForEachObject([&](GameObject& g) {
         Dispatch(g, [&](Component& c) { SafeCall(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     });
+    for (auto& s : systems_) s->OnPause(paused);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -533,8 +583,22 @@ void World::Step(double unscaledDt) {
     time.realtimeSinceStartup += unscaledDt;
     time.timeSinceLevelLoad += time.deltaTime;
 
-    for (auto& s : systems_) s->OnFrameStart();
+    // The frame before this one closes here, with the drawing the app added after its step.
+    frameTimings.EndFrame();
+    using Clock = FrameTimings::Clock;
+    Clock::time_point mark = Clock::now();
+    // Adds the time since the last mark to a pass and moves the mark.
+    auto lap = [&](FramePass pass) {
+        const Clock::time_point now = Clock::now();
+        frameTimings.Add(pass, now - mark);
+        mark = now;
+    };
+    for (auto& s : systems_) {
+        s->OnFrameStart();
+        lap(s->frameStartPass());
+    }
     RunStarts();
+    lap(FramePass::Update);
 
     fixedAccumulator_ += time.deltaTime;
     int steps = 0;
@@ -547,8 +611,11 @@ void World::Step(double unscaledDt) {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
         RunList(2);
+        lap(FramePass::FixedSteps);
         for (auto& s : systems_) s->OnFixedStep(time.fixedDeltaTime);
+        lap(FramePass::Physics);
         routines_.RunFixedStage();
+        lap(FramePass::FixedSteps);
         time.inFixedStep = false;
         ++steps;
     }
@@ -556,11 +623,16 @@ void World::Step(double unscaledDt) {
 
     RunList(0);
     for (auto& s : systems_) s->OnAfterUpdate();
+    lap(FramePass::Update);
     routines_.RunFrameStage();
     RunInvokes();
+    lap(FramePass::Routines);
     for (auto& s : systems_) s->OnTweenStage();
+    lap(FramePass::Tweens);
     RunList(1);
+    lap(FramePass::LateUpdate);
     routines_.RunEndOfFrame();
+    lap(FramePass::Routines);
     ProcessDestroyQueue();
     CompactLists();
     if (sceneLoadPending_) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/FrameTimings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
@@ -37,6 +38,11 @@ public:
     // Randomness of what is only seen (particles): seeded with the world, but apart, so
     // how many sparks a frame draws never changes what the game's own draws come out as.
     Random visualRandom;
+    // The cost of each pass of the frame, for the inspector and the dump.
+    FrameTimings frameTimings;
+    // A component hook that runs longer than this many seconds is named in the log;
+    // 0 turns the watch off (each hook then costs no clock reads).
+    double hookWatchdogSeconds = 0;
 
     // ---- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -140,6 +146,10 @@ public:
     void SetComponentEnabled(Component* c, bool enabled);
     void OnReparented(GameObject* obj, GameObject* oldParent);
     void ReleaseObject(GameObject* obj);
+    // Watched transforms that changed since the last take (see Transform::AddWatcher).
+    void NoteMovedTransform(Transform& t) { movedTransforms_.push_back(Ref<Transform>(&t)); }
+    // Fills out with the live ones and starts a fresh list.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
     int64_t updateListSize() const { return static_cast<int64_t>(lists_[0].size()); }
 
 private:
@@ -149,6 +159,7 @@ private:
     void DoDisable(Component* c);
     void RunStarts();
     void RunList(int which);
+    void RunListWatched(int which, size_t count);
     void CompactLists();
     void RunInvokes();
     void ProcessDestroyQueue();
@@ -158,6 +169,7 @@ private:
     bool ForEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
     template <class F>
     void SafeCall(Component* c, const char* hook, F&& f);
+    void ReportSlowHook(const Component* c, const char* hook, FrameTimings::Clock::duration took) const;
     void Dispatch(GameObject& target, const std::function<void(Component&)>& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -167,7 +179,8 @@ private:
     bool bulkUnload_ = false;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Component*> lists_[3];  // update, late update, fixed update
+    ListedHooks lists_[3];
+    std::vector<Ref<Transform>> movedTransforms_;  // update, late update, fixed update
     bool listsDirty_ = false;
 
     struct PendingDestroy {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/FrameTimings.h"
 
 namespace sky {
 
@@ -14,8 +15,12 @@ public:
     virtual void OnAfterUpdate() {}             // after Update (navigation agents)
     virtual void OnTweenStage() {}              // after delayed calls, before LateUpdate
     virtual void OnFrameEnd() {}                // after deferred destruction
+    virtual void OnPause(bool /*paused*/) {}  // the app was paused or resumed, after the components heard it
     virtual void OnSceneUnloading() {}
     virtual void OnSceneLoaded() {}             // objects built and awake, nothing started yet
+
+    // Which measured pass OnFrameStart's time belongs to.
+    virtual FramePass frameStartPass() const { return FramePass::Input; }
 
     World* world = nullptr;
 };

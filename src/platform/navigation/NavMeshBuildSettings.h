@@ -34,7 +34,11 @@ struct NavMeshBuildSettings {
     // Drops the floor sealed inside closed solids (the ground under a building), found by
     // counting the surfaces straight above each polygon. Single-sided ceilings confuse it.
     bool cullEnclosedAreas = true;
+#ifdef __EMSCRIPTEN__
+    int maxThreads = 1;  // a web page has no threads: tiles bake one after another
+#else
     int maxThreads = 0;  // tiles baked in parallel; 0 picks from the hardware
+#endif
 };
 
 }  // namespace sky

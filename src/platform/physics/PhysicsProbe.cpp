@@ -28,5 +28,6 @@ bool RawCapsuleSweep::Sweep(const Vec3& from, const Vec3& to, float& fraction) {
 }
 
 uint64_t ControllerSweepCount(const PhysicsSystem& system) { return system.impl().controllerSweeps(); }
+uint64_t ControllerMoveCount(const PhysicsSystem& system) { return system.impl().controllerMoves(); }
 
 }  // namespace sky

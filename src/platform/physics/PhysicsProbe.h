@@ -1,5 +1,6 @@
 #pragma once
-// Benchmark support only: the raw Bullet calls our controller is measured against.
+// Benchmark and test support only: the raw Bullet calls our controller is measured
+// against, and counts of what the controllers did.
 #include <cstdint>
 #include <memory>
 
@@ -28,5 +29,7 @@ private:
 
 // Swept tests the system's character controllers have issued so far.
 uint64_t ControllerSweepCount(const PhysicsSystem& system);
+// CharacterController::Move calls that reached the physics world so far.
+uint64_t ControllerMoveCount(const PhysicsSystem& system);
 
 }  // namespace sky

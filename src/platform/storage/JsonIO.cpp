@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Compat.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -147,11 +148,11 @@ Json JsonFloat(float value) {
         return Json(static_cast<int64_t>(value));
     // The float's shortest digits read as a double print back as those digits.
     char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = compat::to_chars(buf, buf + sizeof buf, value);
     double d = value;
     double parsed = 0;
     float back = 0;
-    if (std::from_chars(buf, r.ptr, parsed).ec == std::errc() && DoubleToFloat(parsed, back) && back == value)
+    if (compat::from_chars(buf, r.ptr, parsed).ec == std::errc() && DoubleToFloat(parsed, back) && back == value)
         d = parsed;
     return Json(d);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,7 @@ bool Storage::IsTempFileName(std::string_view name, long* pid) {
 }
 
 int Storage::SweepStaleTempFiles() {
+    Flush();
     std::error_code ec;
     if (!fs::is_directory(dataDir_, ec)) return 0;
     const long self = static_cast<long>(::getpid());
@@ -134,7 +136,7 @@ int Storage::SweepStaleTempFiles() {
         if (!IsTempFileName(name, &pid)) continue;
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        // Writes are synchronous, so none of this process is under way now; another
+        // This runs before this storage's first write, so none of this process is under way now; another
         // process that is alive may be in the middle of one.
         if (pid != self && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
@@ -147,7 +149,15 @@ int Storage::SweepStaleTempFiles() {
     return removed;
 }
 
-Storage::~Storage() = default;
+Storage::~Storage() {
+    Flush();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
 
 fs::path Storage::DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -190,6 +200,7 @@ fs::path Storage::PathFor(std::string_view fileName) const {
 }
 
 bool Storage::Exists(std::string_view fileName) const {
+    FlushIfPending(fileName);
     fs::path p = PathFor(fileName);
     if (p.empty()) return false;
     std::error_code ec;
@@ -197,6 +208,7 @@ bool Storage::Exists(std::string_view fileName) const {
 }
 
 bool Storage::ReadText(std::string_view fileName, std::string& out) const {
+    FlushIfPending(fileName);
     fs::path p = PathFor(fileName);
     if (p.empty()) return false;
     Fd fd(Retry([&] { return ::open(p.c_str(), O_RDONLY | O_CLOEXEC); }));
@@ -219,12 +231,59 @@ bool Storage::ReadText(std::string_view fileName, std::string& out) const {
     return true;
 }
 
+Storage::WriteJob Storage::MakeJob(std::string_view fileName, std::string text) {
+    WriteJob job;
+    job.fileName = std::string(fileName);
+    job.text = std::move(text);
+    job.failBeforeRename = std::exchange(failNextWrite_, false);
+    job.abandonBeforeRename = std::exchange(abandonNextWrite_, false);
+    job.failFsync = std::exchange(failNextFsync_, false);
+    return job;
+}
+
 bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) {
-    fs::path target = PathFor(fileName);
-    if (target.empty() || !EnsureDirectory()) return false;
+    // After every earlier write of this storage, so the last one asked for wins.
+    Flush();
+    WriteJob job = MakeJob(fileName, std::string(text));
+    RunWrite(job);
+    LogLines(job);
+    if (job.written) NotifyWritten(job.fileName);
+    return job.written;
+}
+
+void Storage::LogLines(const WriteJob& job) {
+    for (const auto& [level, line] : job.lines) Log::Write(level, line);
+}
+
+void Storage::RunWrite(WriteJob& job) {
+    auto say = [&](LogLevel level, std::string line) { job.lines.emplace_back(level, std::move(line)); };
+    const std::string_view fileName = job.fileName;
+    fs::path target;
+    {
+        // PathFor and EnsureDirectory log, and this may run on the writer thread.
+        const bool bad = fileName.empty() || fileName == "." || fileName.find('/') != std::string_view::npos ||
+                         fileName.find('\\') != std::string_view::npos ||
+                         fileName.find("..") != std::string_view::npos ||
+                         fileName.find('\0') != std::string_view::npos;
+        if (bad) {
+            say(LogLevel::Error, "Storage: недопустимое имя файла " + Quoted(fileName) + " (нужно имя без папок)");
+            return;
+        }
+        target = dataDir_ / fs::path(job.fileName);
+        std::error_code ec;
+        if (!fs::is_directory(dataDir_, ec)) {
+            fs::create_directories(dataDir_, ec);
+            std::error_code again;
+            if (!fs::is_directory(dataDir_, again)) {
+                say(LogLevel::Error, "Storage: не удалось создать папку данных " + dataDir_.string() + ": " +
+                                         (ec ? ec.message() : std::string("путь занят файлом")));
+                return;
+            }
+        }
+    }
 
     // Hidden, unique, and in the same folder, so the rename stays on one file system.
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     fs::path temp;
     int tempFd = -1;
     for (int attempt = 0; attempt < 16 && tempFd < 0; ++attempt) {
@@ -233,42 +292,45 @@ bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) 
         if (tempFd < 0 && errno != EEXIST) break;
     }
     if (tempFd < 0) {
-        Log::Error("Storage: не удалось создать временный файл для " + target.string() + ": " + ErrnoText(errno));
-        return false;
+        say(LogLevel::Error, "Storage: не удалось создать временный файл для " + target.string() + ": " + ErrnoText(errno));
+        return;
     }
     Fd fd(tempFd);
     auto fail = [&](const std::string& what, int err) {
         fd.Close();
         ::unlink(temp.c_str());
-        Log::Error("Storage: запись " + target.string() + " не удалась (" + what + "): " + ErrnoText(err) +
-                   "; старый файл не тронут");
-        return false;
+        say(LogLevel::Error, "Storage: запись " + target.string() + " не удалась (" + what + "): " + ErrnoText(err) +
+                                 "; старый файл не тронут");
     };
-    if (!WriteAll(fd.get(), text)) return fail("write", errno);
-    if (SyncTempFile(fd.get()) != 0) return fail("fsync", errno);
+    if (!WriteAll(fd.get(), job.text)) return fail("write", errno);
+    if (SyncTempFile(fd.get(), job.failFsync) != 0) return fail("fsync", errno);
     if (fd.Close() != 0) return fail("close", errno);
-    if (failNextWrite_) {
-        failNextWrite_ = false;
-        return fail("прервано перед переименованием", EINTR);
-    }
-    if (std::exchange(abandonNextWrite_, false)) {
-        Log::Error("Storage: запись " + target.string() + " оборвана перед переименованием; временный файл остался");
-        return false;
+    if (job.failBeforeRename) return fail("прервано перед переименованием", EINTR);
+    if (job.abandonBeforeRename) {
+        say(LogLevel::Error, "Storage: запись " + target.string() + " оборвана перед переименованием; временный файл остался");
+        return;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename", errno);
+    job.written = true;
+    {
+        // Only what went through the writer counts as the caller's own latest file.
+        const std::optional<FileStamp> stamp = job.viaWriter ? StampOf(target) : std::nullopt;
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(stamps_.begin(), stamps_.end(), [&](const auto& e) { return e.first == job.fileName; });
+        if (it != stamps_.end()) stamps_.erase(it);
+        if (stamp) stamps_.emplace_back(job.fileName, *stamp);
+    }
 
     // Makes the rename itself durable; the new content is already in place either way.
     Fd dir(Retry([&] { return ::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!dir || Retry([&] { return ::fsync(dir.get()); }) != 0)
-        Log::Warning("Storage: fsync папки " + dataDir_.string() + " не удался: " + ErrnoText(errno));
-    OnFileWritten.Invoke(std::string(fileName));
-    return true;
+        say(LogLevel::Warning, "Storage: fsync папки " + dataDir_.string() + " не удался: " + ErrnoText(errno));
 }
 
 // The fault switch, the fsync and its count are one step: a write that drops the
 // fsync drops the other two with it, and the tests of either notice.
-int Storage::SyncTempFile(int fd) {
-    if (std::exchange(failNextFsync_, false)) {
+int Storage::SyncTempFile(int fd, bool fail) {
+    if (fail) {
         errno = EIO;
         return -1;
     }
@@ -278,14 +340,20 @@ int Storage::SyncTempFile(int fd) {
 }
 
 bool Storage::Delete(std::string_view fileName) {
+    FlushIfPending(fileName);
     fs::path p = PathFor(fileName);
     if (p.empty()) return false;
-    if (::unlink(p.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(p.c_str()) == 0) {
+        NotifyChanged();
+        return true;
+    }
+    if (errno == ENOENT) return true;
     Log::Error("Storage: не удалось удалить " + p.string() + ": " + ErrnoText(errno));
     return false;
 }
 
 std::string Storage::MoveAside(std::string_view fileName, std::string_view suffix) {
+    FlushIfPending(fileName);
     fs::path from = PathFor(fileName);
     if (from.empty()) return {};
     std::error_code ec;
@@ -296,6 +364,7 @@ std::string Storage::MoveAside(std::string_view fileName, std::string_view suffi
         if (to.empty()) return {};
         if (RenameNoReplace(from, to) == 0) {
             Log::Warning("Storage: файл " + from.string() + " перемещён в " + to.string());
+            NotifyChanged();
             return name;
         }
         if (errno != EEXIST) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/Compat.h"
+
 namespace sky::text {
 
 std::string Fixed(double value, int decimals) {
@@ -85,8 +87,8 @@ static std::string ShortestImpl(F value) {
     // Plain notation for ordinary magnitudes, scientific beyond them (as "R" does).
     F mag = std::fabs(value);
     std::to_chars_result r;
-    if (mag >= F(1e-5) && mag < F(1e15)) r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    else r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (mag >= F(1e-5) && mag < F(1e15)) r = compat::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    else r = compat::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     std::string s(buf, r.ptr);
     auto e = s.find('e');
     if (e != std::string::npos) {
@@ -131,7 +133,7 @@ bool ParseFloat(std::string_view text, float& out) {
     }
     if (text.empty()) return false;
     float v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto r = compat::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
     out = v;
     return true;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/Compat.h"
+
 namespace sky::richtext {
 
 namespace {
@@ -40,7 +42,7 @@ std::string_view Unquote(std::string_view v) {
 
 bool ParseFloat(std::string_view s, float& out) {
     if (s.empty()) return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [ptr, ec] = compat::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 

@@ -122,6 +122,7 @@ public:
     void WarnOnce(const std::string& line);
 
     void OnFrameStart() override;
+    FramePass frameStartPass() const override { return FramePass::UI; }
     void OnSceneUnloading() override;
 
 private:

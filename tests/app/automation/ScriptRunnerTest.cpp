@@ -92,7 +92,7 @@ TEST_F(ScriptRunnerTest, DumpHasBaseFieldsThenSectionsInRegistrationOrder) {
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"dump", "frame", "time", "unscaledTime", "timeScale", "player", "game",
                                               "camera", "hud", "save", "analytics", "ads", "portals", "rebirth", "death",
-                                              "ui", "buttons", "audio", "animator", "finale", "bots", "pets", "leaderboard", "tutorial", "interstitial", "boss", "projectiles", "sky", "bonuses", "wheel", "shop", "locations", "zeta", "alpha", "broken"}));
+                                              "ui", "buttons", "audio", "animator", "finale", "bots", "pets", "leaderboard", "tutorial", "interstitial", "boss", "projectiles", "sky", "bonuses", "wheel", "shop", "locations", "perf", "zeta", "alpha", "broken"}));
     EXPECT_EQ(d["zeta"]["n"], 2);
     EXPECT_EQ(d["alpha"], "second");
     EXPECT_EQ(d["broken"]["error"], "boom");

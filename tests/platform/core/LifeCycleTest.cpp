@@ -235,6 +235,25 @@ TEST(Events, SnapshotInvocationLetsHandlersUnsubscribe) {
     EXPECT_EQ(e.Count(), 0u);
 }
 
+// The one-shot pattern: the handler owns its token and unsubscribes itself, then goes on
+// using what it captured. Its captures must outlive its own unsubscription (the asan preset
+// reports a use after free otherwise).
+TEST(Events, AHandlerThatUnsubscribesItselfKeepsItsCapturesUntilItReturns) {
+    Event<> e;
+    auto token = std::make_shared<EventToken>();
+    auto calls = std::make_shared<int>(0);
+    *token = e.Subscribe([&e, token, calls] {
+        e.Unsubscribe(*token);
+        ++*calls;  // captured state, still alive
+        EXPECT_FALSE(*token);
+    });
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(*calls, 1);
+    EXPECT_EQ(e.Count(), 0u);
+    EXPECT_EQ(token.use_count(), 1) << "the handler and its captures are freed once it is gone";
+}
+
 TEST(Events, HandlerRemovedDuringInvokeIsNotCalled) {
     Event<> e;
     int second = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "PhysicsScene.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -165,6 +166,22 @@ TEST(Queries, CollidersFollowTheTransformsRotationAndScale) {
     w.Step();
     EXPECT_FALSE(Physics::Raycast(Vec3(-20, 0, 10), Vec3(1, 0, 0), hit));
     EXPECT_TRUE(Physics::Raycast(Vec3(-20, 100, 10), Vec3(1, 0, 0), hit));
+}
+
+// Static colliders are synced from their transforms' change lists, not from a poll that
+// reaches each one every few steps: any of them, moved at any step, is seen at the next.
+TEST(Queries, EveryMovedStaticColliderIsSeenAtTheNextStep) {
+    TestWorld w(kStep);
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 8; ++i) boxes.push_back(MakeBox(w.world(), "Box", Vec3(3.0f * i, 0, 0), Vec3(1)));
+    w.Step();
+    RaycastHit hit;
+    for (int i = 0; i < 8; ++i) {
+        boxes[static_cast<size_t>(i)]->transform().SetPosition(Vec3(3.0f * i, 50, 0));
+        w.Step();
+        EXPECT_TRUE(Physics::Raycast(Vec3(3.0f * i, 50, -10), Vec3(0, 0, 1), hit)) << i;
+        EXPECT_FALSE(Physics::Raycast(Vec3(3.0f * i, 0, -10), Vec3(0, 0, 1), hit)) << i;
+    }
 }
 
 TEST(Queries, MeshCollidersAreHitOnEitherSide) {

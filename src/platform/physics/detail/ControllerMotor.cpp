@@ -343,6 +343,7 @@ private:
 };
 
 CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vec3& motion) {
+    ++controllerMoves_;
     FlushPending();
     const int idx = cc.slot_;
     if (idx < 0) return CollisionFlags::None;

@@ -95,6 +95,7 @@ void PhysicsWorld::Register(Collider& c) {
     s.live = true;
     s.type = c.type();
     c.slot_ = idx;
+    c.gameObject().transform().AddWatcher();
     pendingColliders_.push_back(idx);
     // Colliders below a controller move with it.
     if (c.type() == ColliderType::Controller) Relink(c.gameObject());
@@ -105,6 +106,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (idx < 0) return;
     ExitPairsOf(idx);
     c.slot_ = -1;
+    c.gameObject().transform().RemoveWatcher();
     if (colliders_[idx].type == ColliderType::Controller) {
         for (size_t i = 0; i < colliders_.size(); ++i) {
             ColliderSlot& o = colliders_[i];
@@ -219,22 +221,39 @@ void PhysicsWorld::FlushPending() {
 
 void PhysicsWorld::SyncAll(bool everything) {
     FlushPending();
-    // Thousands of static colliders: transforms, isTrigger and layers are checked every
-    // step, the shape fields of those that did not move a quarter at a time.
+    // Thousands of static colliders: one is synced when its transform reports a change (the
+    // world's moved list); isTrigger and the layer are read every step, the shape fields a
+    // quarter at a time. Colliders that move with a body or controller are synced every step.
+    if (World* w = owner_.world) {
+        w->TakeMovedTransforms(movedTransforms_);
+        for (Transform* t : movedTransforms_)
+            for (const auto& comp : t->gameObject().components())
+                if (auto* col = dynamic_cast<Collider*>(comp.get()); col && col->slot_ >= 0)
+                    SyncCollider(col->slot_, false, false);
+    } else {
+        everything = true;
+    }
     const size_t phase = pollPhase_++ % kStaticPollPhases;
     movers_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderSlot& s = colliders_[i];
         if (!s.live) continue;
         const bool moving = s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller;
-        SyncCollider(static_cast<int>(i), false, everything || moving || i % kStaticPollPhases == phase);
-        if (s.object && (s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller))
-            movers_.push_back(static_cast<int>(i));
+        if (moving || everything || i % kStaticPollPhases == phase) SyncCollider(static_cast<int>(i), false, true);
+        else if (FlagsChanged(s)) SyncCollider(static_cast<int>(i), false, false);
+        if (s.object && moving) movers_.push_back(static_cast<int>(i));
     }
     for (size_t b = 0; b < bodies_.size(); ++b)
         if (bodies_[b].live) SyncBody(static_cast<int>(b));
     RebuildDirtyBodies();
     graveyard_.clear();
+}
+
+bool PhysicsWorld::FlagsChanged(const ColliderSlot& s) const {
+    const Collider* c = s.collider.Get();
+    if (!c) return false;
+    const bool trigger = c->type() != ColliderType::Controller && c->isTrigger;
+    return trigger != s.trigger || SafeLayer(c->gameObject().layer) != s.layer;
 }
 
 std::pair<OwnerKind, int> PhysicsWorld::ResolveOwner(Collider& c) const {

@@ -4,7 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <bit>
+#include "platform/core/Compat.h"
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -21,6 +21,7 @@
 
 namespace sky {
 class GameObject;
+class Transform;
 }
 
 namespace sky::detail {
@@ -43,7 +44,7 @@ constexpr uint64_t kControllerKey = 2ull << 62;
 constexpr float kFriction = 0.6f;
 
 bool SameDesc(const ColliderShapeDesc& a, const ColliderShapeDesc& b);
-inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool SameBits(float a, float b) { return compat::bit_cast<uint32_t>(a) == compat::bit_cast<uint32_t>(b); }
 inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 inline int SafeLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
@@ -149,6 +150,8 @@ public:
     // Pushes transform and field changes to Bullet. The shape fields of static colliders
     // that did not move are read every kStaticPollPhases-th step only, unless `everything`.
     void SyncAll(bool everything = false);
+    // A static collider's isTrigger or layer differs from what its slot was built with.
+    bool FlagsChanged(const ColliderSlot& s) const;
     void SetUnloading(bool unloading) { unloading_ = unloading; }
 
     // ---- settings
@@ -170,6 +173,7 @@ public:
     // ---- controllers (ControllerMotor.cpp)
     CollisionFlags MoveController(CharacterController& cc, const Vec3& motion);
     uint64_t controllerSweeps() const { return controllerSweeps_; }
+    uint64_t controllerMoves() const { return controllerMoves_; }
 
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
 
@@ -234,6 +238,7 @@ private:
     std::vector<int> freeColliders_;
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodies_;
+    std::vector<Transform*> movedTransforms_;  // taken from the world each SyncAll
     std::vector<int> movers_;  // standalone objects that move with a body or controller, from SyncAll
     uint64_t pollPhase_ = 0;
     std::vector<int> pendingColliders_;
@@ -272,6 +277,7 @@ private:
     bool dispatching_ = false;
     bool unloading_ = false;
     uint64_t controllerSweeps_ = 0;
+    uint64_t controllerMoves_ = 0;
 };
 
 }  // namespace sky::detail
