@@ -1,5 +1,4 @@
 #include "app/App.h"
-#include "monetization/SecondaryAnalyticsActivator.h"
 
 #include <atomic>
 #include <cmath>
@@ -8,25 +7,21 @@
 #include <epoxy/gl.h>
 #include <iostream>
 
+#include "app/CityWorld.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "app/SdlMixerAudioDevice.h"
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/autoplay/AutoplaySession.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebPage.h"
 #endif
 #include "app/render/Renderer.h"
-#include "content/DefaultCity.h"
-#include "platform/EngineSystems.h"
-#include "platform/ads/AdsSystem.h"
-#include "platform/ads/SimulatedAdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/UISystem.h"
 
 namespace sky {
 namespace {
@@ -80,17 +75,10 @@ bool App::OpenDisplay() {
 }
 
 void App::BuildWorld() {
-    world_ = std::make_unique<World>(options_.seed);
-    world_->hookWatchdogSeconds = options_.hookWatchdogMs / 1000;
-    EngineOptions eo;
-    eo.dataDir = options_.dataDir.value_or("");
-    eo.headless = options_.headless;
-    eo.mobile = options_.mobile;
-    InstallEngineSystems(*world_, eo);
+    world_ = CreateCityWorld(options_, options_.headless);
 #ifdef __EMSCRIPTEN__
     WebPage::WatchStorage(*world_);  // before the city loads: its first saves count too
 #endif
-    InstallSimulatedAds();
     if (!options_.headless) OpenSound();
     UpdateScreenSize();
     if (window_) {
@@ -101,16 +89,8 @@ void App::BuildWorld() {
                              window_->drawableHeight());
         };
     }
-    // The secondary analytics back end starts before the first scene exists.
-    SecondaryAnalyticsActivator::ActivateBeforeSceneLoad(*world_);
-    world_->LoadScene(content::BuildDefaultCity, "City");
+    LoadCity(*world_);
     RegisterDefaultDumpSections(dumps_);
-}
-
-void App::InstallSimulatedAds() {
-    SimulatedAdsMode mode = SimulatedAdsMode::Fill;
-    ParseSimulatedAdsMode(options_.ads, mode);  // Validate has refused every other word
-    if (auto* ads = world_->GetSystem<AdsSystem>()) ads->InstallSdk<SimulatedAdsSdk>(mode);
 }
 
 void App::OpenSound() {
@@ -129,8 +109,7 @@ void App::OpenSound() {
 void App::UpdateScreenSize() {
     int w = window_ ? window_->drawableWidth() : options_.width;
     int h = window_ ? window_->drawableHeight() : options_.height;
-    Camera::SetScreenSize(w, h);
-    if (auto* ui = world_->GetSystem<UISystem>()) ui->SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
+    SetCityScreenSize(*world_, w, h);
 }
 
 void App::Draw() {
@@ -271,6 +250,8 @@ int App::Start() {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
         return 2;
     }
+    // The autoplayer plays headless at a fixed frame time, on a world of its own.
+    if (options_.autoplays()) return RunAutoplay(options_, std::cout, std::cerr);
     if (!options_.headless && !OpenDisplay()) return 1;
     dt_ = options_.fixedDt.value_or(kDefaultFixedDt);
     std::signal(SIGINT, OnSignal);

@@ -46,8 +46,6 @@ public:
 private:
     bool OpenDisplay();
     void BuildWorld();
-    // The --ads mode's simulated network in place of the default one, before the city exists.
-    void InstallSimulatedAds();
     // The sound card when there is one; the world keeps its silent device otherwise.
     void OpenSound();
     int RunFrames();

@@ -53,8 +53,31 @@ bool AppOptions::Validate(std::string& error) const {
         error = "--hook-watchdog-ms must be 0 (off) to 60000";
     else if (!scriptPath.empty() && !ScriptProblem(scriptPath).empty())
         error = "cannot read script " + scriptPath + ": " + ScriptProblem(scriptPath);
+    else if (!AutoplayProblem().empty()) error = AutoplayProblem();
     else return true;
     return false;
+}
+
+std::string AppOptions::AutoplayProblem() const {
+    const bool asked = minutes || !reportPath.empty() || !chartPath.empty() || !recordPath.empty() ||
+                       relaunchEveryMinutes.has_value();
+    if (!autoplays()) return asked ? "--minutes, --report, --chart, --record and --relaunch-every need --autoplay" : "";
+    const std::string maxMinutes = std::to_string(static_cast<int>(kMaxAutoplayMinutes));
+    if (minutes && !(std::isfinite(*minutes) && *minutes > 0 && *minutes <= kMaxAutoplayMinutes))
+        return "--minutes must be above 0 and at most " + maxMinutes;
+    if (relaunchEveryMinutes &&
+        !(std::isfinite(*relaunchEveryMinutes) && *relaunchEveryMinutes >= 0 && *relaunchEveryMinutes <= kMaxAutoplayMinutes))
+        return "--relaunch-every must be 0 to " + maxMinutes + " minutes";
+    if (killRun && (*killRun <= 0 || *killRun > kMaxKillRuns))
+        return "--kill-run must be 1 to " + std::to_string(kMaxKillRuns);
+    if (!recordPath.empty() && !replayPath.empty()) return "--record and --replay do not mix";
+    if (mobile) return "--autoplay plays with the desktop controls; --mobile is not for it";
+    if (killRun && (autoplay || !replayPath.empty())) return "--kill-run is a run of its own, without --autoplay or --replay";
+    if (!scriptPath.empty() || benchmarkFrames || !screenshotPath.empty() || frames || seconds)
+        return "--autoplay runs by --minutes, without --script, --benchmark-frames, --screenshot, --frames or --seconds";
+    if (!replayPath.empty() && !ScriptProblem(replayPath).empty())
+        return "cannot read recording " + replayPath + ": " + ScriptProblem(replayPath);
+    return {};
 }
 
 bool AppOptions::PrepareDataDir(std::string& error) const {

@@ -14,6 +14,9 @@ constexpr double kMaxSeconds = 3600;
 constexpr double kMaxCoordinate = 1e6;
 constexpr double kMaxTimeScale = 100;
 constexpr double kMinFixedDt = 0.001;
+// The longest autoplay run, in simulated minutes (a day of play), and the most kills of a kill run.
+constexpr double kMaxAutoplayMinutes = 1440;
+constexpr int kMaxKillRuns = 100000;
 
 // Everything the command line can ask of the app.
 struct AppOptions {
@@ -36,8 +39,27 @@ struct AppOptions {
     // A component hook that runs longer than this is named in the log; 0 is off.
     double hookWatchdogMs = 0;
 
+    // ---- the autoplayer (app/autoplay): headless, a fixed frame time
+    bool autoplay = false;
+    std::optional<double> minutes;              // simulated minutes; default kDefaultAutoplayMinutes
+    std::string reportPath;                     // CSV, a line per simulated minute
+    std::string chartPath;                      // SVG of wins and height over time
+    std::string recordPath;                     // the seed and every input event
+    std::string replayPath;                     // a recording played back instead of the policy
+    std::optional<double> relaunchEveryMinutes;  // simulated relaunches; 0: none
+    std::optional<int> killRun;                 // kills of the kill run
+    // The simulated device's wall clock at the start (seconds since the epoch) and the
+    // data directory's creation time: a replay's are the recording's. Unset: the real ones.
+    std::optional<double> utcStart;
+    std::optional<int64_t> dataDirCreated;
+
+    // The run is the autoplayer's (--autoplay, --replay or --kill-run).
+    bool autoplays() const { return autoplay || !replayPath.empty() || killRun.has_value(); }
+
     // Rules that span options; false with a message for the user.
     bool Validate(std::string& error) const;
+    // Why the autoplay options do not fit together, or empty when they do.
+    std::string AutoplayProblem() const;
     // Makes the data directory when it is missing; false with a message when it cannot
     // be one (a file, an empty name, no permission).
     bool PrepareDataDir(std::string& error) const;
@@ -46,5 +68,7 @@ struct AppOptions {
 constexpr double kDefaultFixedDt = 1.0 / 60.0;
 // The run length when there is no display and nothing else was asked for.
 constexpr double kFallbackDemoSeconds = 3.0;
+constexpr double kDefaultAutoplayMinutes = 5.0;
+constexpr double kDefaultRelaunchMinutes = 3.0;
 
 }  // namespace sky

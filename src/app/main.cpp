@@ -1,63 +1,12 @@
 // skyhop's entry point: the command line, then the app.
 #include <SDL2/SDL.h>
 
-#include <CLI/CLI.hpp>
-
 #include "app/App.h"
-
-namespace {
-
-// The command line. Ranges and combinations are checked by AppOptions::Validate,
-// which words the messages; CLI11 only parses.
-class Cli {
-public:
-    // -1 to go on; otherwise the exit code (0 after --help, 2 for a parse error).
-    int Parse(int argc, char** argv, sky::AppOptions& o) {
-        CLI::App cli{"skyhop: climb a city of skyscrapers, one jump at a time"};
-        cli.set_help_flag("-h,--help", "Print this help and exit");
-        int64_t frames = 0, benchmark = 0;
-        double seconds = 0, fixedDt = 0, at = 0;
-        std::string dataDir;
-        cli.add_flag("--headless", o.headless, "Run without a window; the frames are the same, nothing is drawn");
-        auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
-        auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game time");
-        auto* dtOpt = cli.add_option("--fixed-dt", fixedDt, "Seconds per frame (default 1/60 without a display)");
-        auto* dataDirOpt = cli.add_option("--data-dir", dataDir, "Directory for saves and settings (made when missing)");
-        cli.add_option("--seed", o.seed, "Seed of the world's randomness");
-        cli.add_flag("--mobile", o.mobile, "Behave as on a phone (touch controls)");
-        cli.add_option("--width", o.width, "Window width in pixels (default 1280)");
-        cli.add_option("--height", o.height, "Window height in pixels (default 720)");
-        cli.add_option("--screenshot", o.screenshotPath, "Save a frame as PNG (the last one, or the one at --at)");
-        auto* atOpt = cli.add_option("--at", at, "Game time in seconds of the --screenshot frame");
-        cli.add_option("--script", o.scriptPath, "Run an automation script (JSON lines), then exit");
-        cli.add_option("--ads", o.ads, "Simulated ad network: fill (default), nofill (no load fills) or fail (no show displays)");
-        cli.add_option("--hook-watchdog-ms", o.hookWatchdogMs,
-                       "Log any component hook that runs longer than this many ms (default 0: off)");
-        auto* benchOpt =
-            cli.add_option("--benchmark-frames", benchmark, "Time N frames, print the frame rate and exit");
-        try {
-            cli.parse(argc, argv);
-        } catch (const CLI::CallForHelp& e) {
-            return cli.exit(e);
-        } catch (const CLI::ParseError& e) {
-            cli.exit(e);
-            return 2;
-        }
-        if (*framesOpt) o.frames = frames;
-        if (*secondsOpt) o.seconds = seconds;
-        if (*dtOpt) o.fixedDt = fixedDt;
-        if (*atOpt) o.screenshotAt = at;
-        if (*benchOpt) o.benchmarkFrames = benchmark;
-        if (*dataDirOpt) o.dataDir = dataDir;
-        return -1;
-    }
-};
-
-}  // namespace
+#include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
     sky::AppOptions options;
-    if (int code = Cli().Parse(argc, argv, options); code >= 0) return code;
+    if (int code = sky::ParseCommandLine(argc, argv, options); code >= 0) return code;
     int code;
     {
         sky::App app(options);

@@ -247,7 +247,7 @@ bool Storage::WriteTextAtomic(std::string_view fileName, std::string_view text) 
     WriteJob job = MakeJob(fileName, std::string(text));
     RunWrite(job);
     LogLines(job);
-    if (job.written) NotifyChanged();
+    if (job.written) NotifyWritten(job.fileName);
     return job.written;
 }
 
@@ -377,6 +377,7 @@ std::string Storage::MoveAside(std::string_view fileName, std::string_view suffi
 }
 
 std::optional<int64_t> Storage::DirectoryCreationTime() const {
+    if (fixedCreationTime_) return fixedCreationTime_;
     if (!EnsureDirectory()) return std::nullopt;
 #ifdef STATX_BTIME
     struct statx sx {};

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/WorldSystem.h"
@@ -54,6 +55,10 @@ public:
     // the folder. On failure the old file is intact, the temp file is gone, and the
     // reason is logged. A failed fsync of the folder after the rename is only a warning.
     bool WriteTextAtomic(std::string_view fileName, std::string_view text);
+    // Raised on the main thread with the bare file name of each write that reached its
+    // rename (an asynchronous one when its result is delivered): the file now holds the
+    // new text (watchers check that every save reads back).
+    Event<const std::string&> OnFileWritten;
     // The same write on the storage's writer thread, so the caller pays only for the
     // copy of the text. Writes run one at a time in the order they were asked for;
     // `done` runs later on the main thread (at the next frame, a Flush, or a read of
@@ -93,6 +98,9 @@ public:
     // change and modification times, which on most systems is its creation time
     // unless something renamed or re-permissioned it. Creates the directory first.
     std::optional<int64_t> DirectoryCreationTime() const;
+    // Holds the creation time at a chosen moment (a replay's directory stands for the
+    // recorded one); nullopt returns to the file system's.
+    void SetDirectoryCreationTime(std::optional<int64_t> seconds) { fixedCreationTime_ = seconds; }
     // Bytes free to this process on the drive of the data directory.
     std::optional<uint64_t> FreeSpace() const;
 
@@ -129,6 +137,10 @@ private:
     void NotifyChanged() const {
         if (onChanged) onChanged();
     }
+    void NotifyWritten(const std::string& fileName) {
+        NotifyChanged();
+        OnFileWritten.Invoke(fileName);
+    }
     // What the disk showed of a file right after this storage renamed it into place.
     struct FileStamp {
         uint64_t device = 0, inode = 0, size = 0;
@@ -164,6 +176,7 @@ private:
     bool abandonNextWrite_ = false;
     bool failNextFsync_ = false;
     std::atomic<int64_t> fileSyncs_{0};
+    std::optional<int64_t> fixedCreationTime_;
 
     // The writer thread and its queue, under mutex_.
     mutable std::mutex mutex_;

@@ -66,7 +66,7 @@ void Storage::DeliverFinishedWrites() {
     for (WriteJob& job : done) {
         LogLines(job);
         // On the main thread, like every other notice of a finished write.
-        if (job.written) NotifyChanged();
+        if (job.written) NotifyWritten(job.fileName);
         if (!job.done) continue;
         if (job.hasOwner && !job.owner.Get()) continue;
         job.done(job.written);

@@ -263,3 +263,26 @@ TEST(Events, HandlerRemovedDuringInvokeIsNotCalled) {
     e.Invoke();
     EXPECT_EQ(second, 0);
 }
+
+// A one-shot whose token lives in its own closure: unsubscribing must not free the
+// closure (and the token with it) while the handler is still running.
+TEST(Events, AOneShotHoldingItsOwnTokenUnsubscribesSafely) {
+    Event<> e;
+    int calls = 0;
+    auto token = std::make_shared<EventToken>();
+    auto alive = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = alive;
+    *token = e.Subscribe([&e, &calls, token, alive] {
+        ++calls;
+        e.Unsubscribe(*token);
+        // Still ours after the unsubscribe: the captures live until the call ends.
+        EXPECT_EQ(token->id, 0u);
+        EXPECT_EQ(*alive, 0);
+    });
+    token.reset();
+    alive.reset();
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(watch.expired()) << "the closure outlived the call that removed it";
+}

@@ -1,0 +1,99 @@
+#include "app/autoplay/InputDriver.h"
+
+#include <vector>
+
+#include "app/autoplay/AutoplayHost.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+
+namespace sky {
+
+void InputDriver::Feed(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Key) {
+        if (e.held) keys_.insert(e.key);
+        else keys_.erase(e.key);
+    } else if (e.kind == InputEvent::Kind::MouseButton) {
+        if (e.held) mouse_.insert(e.id);
+        else mouse_.erase(e.id);
+    } else if (e.kind == InputEvent::Kind::MouseTo) {
+        pointer_ = e.point;
+    }
+    if (Input* in = host_.world().GetSystem<Input>()) e.ApplyTo(*in);
+    if (onEvent) onEvent(e);
+}
+
+void InputDriver::Key(const std::string& name, bool held) {
+    if (IsHeld(name) == held) return;
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::Key;
+    e.key = name;
+    e.held = held;
+    Feed(e);
+}
+
+void InputDriver::Press(const std::string& name) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::Press;
+    e.key = name;
+    Feed(e);
+}
+
+void InputDriver::MouseButton(int button, bool held) {
+    if (IsMouseHeld(button) == held) return;
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::MouseButton;
+    e.id = button;
+    e.held = held;
+    Feed(e);
+}
+
+void InputDriver::Click(int button) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::MouseClick;
+    e.id = button;
+    Feed(e);
+}
+
+void InputDriver::MouseTo(Vec2 position) {
+    if (position == pointer_) return;
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::MouseTo;
+    e.point = position;
+    Feed(e);
+}
+
+void InputDriver::MouseMove(Vec2 delta) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.point = delta;
+    Feed(e);
+}
+
+void InputDriver::Wheel(Vec2 notches) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::Wheel;
+    e.point = notches;
+    Feed(e);
+}
+
+void InputDriver::ReleaseAll() {
+    const std::vector<std::string> keys(keys_.begin(), keys_.end());
+    for (const std::string& k : keys) Key(k, false);
+    const std::vector<int> buttons(mouse_.begin(), mouse_.end());
+    for (int b : buttons) MouseButton(b, false);
+}
+
+void InputDriver::ForgetHeld() {
+    keys_.clear();
+    mouse_.clear();
+    pointer_ = Vec2(-1, -1);
+}
+
+}  // namespace sky
