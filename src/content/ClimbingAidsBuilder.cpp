@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Templates.h"
 #include "content/GaugesBuilder.h"
 #include "content/ProgressionBuilder.h"
 #include "content/UiKit.h"
@@ -32,13 +33,6 @@ using layout::kCentre;
 
 // Gap between a lift's deck and the wall it climbs, clear of the roof's overhang.
 constexpr float kWallGap = 0.3f;
-
-std::shared_ptr<Material> Glow(const Color& c, const char* name) {
-    auto m = Material::Create(ShaderKind::Unlit, name);
-    m->SetColor(c);
-    if (c.a < 1) m->SetTransparent(true);
-    return m;
-}
 
 BoxCollider* Trigger(GameObject* g, const Vec3& size, const Vec3& center) {
     auto* box = g->AddComponent<BoxCollider>();

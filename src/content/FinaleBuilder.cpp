@@ -1,3 +1,4 @@
+#include "content/Templates.h"
 #include "content/FinaleBuilder.h"
 
 #include <cmath>
@@ -43,10 +44,7 @@ const Color kObstacleColors[] = {
 };
 
 std::shared_ptr<Material> Flat(const Color& c, const char* name, ShaderKind shader = ShaderKind::Lit) {
-    auto m = Material::Create(shader, name);
-    m->SetColor(c);
-    if (c.a < 1) m->SetTransparent(true);
-    return m;
+    return ColourMaterial(c, name, shader);
 }
 
 MeshRenderer* Box(World& world, const std::string& name, GameObject* parent, const Vec3& position, const Vec3& size,
@@ -57,18 +55,6 @@ MeshRenderer* Box(World& world, const std::string& name, GameObject* parent, con
     r->SetSharedMaterial(std::move(material));
     r->castShadows = false;
     return r;
-}
-
-Bounds DrawnBounds(GameObject& root) {
-    bool any = false;
-    Bounds all(root.transform().position(), Vec3(0));
-    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
-        if (!r->mesh) continue;
-        if (!any) all = r->bounds();
-        else all.Encapsulate(r->bounds());
-        any = true;
-    }
-    return all;
 }
 
 // ---------------------------------------------------------------- the shatter

@@ -30,13 +30,6 @@ namespace {
 
 const Quat kNoRotation(1, 0, 0, 0);
 
-std::shared_ptr<Material> Glow(const Color& c, const char* name) {
-    auto m = Material::Create(ShaderKind::Unlit, name);
-    m->SetColor(c);
-    if (c.a < 1) m->SetTransparent(true);
-    return m;
-}
-
 GameObject* Piece(World& world, const char* name, GameObject* parent, const Vec3& localPosition) {
     GameObject* g = world.CreateObject(name, parent);
     g->transform().SetLocalPosition(localPosition);
@@ -97,19 +90,6 @@ Template Burst(Color color, int count) {
         ps->playOnAwake = true;
         return g;
     };
-}
-
-// Top of everything drawn under the object, or its position when nothing is.
-Bounds DrawnBounds(GameObject& root) {
-    bool any = false;
-    Bounds all(root.transform().position(), Vec3(0));
-    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
-        if (!r->mesh) continue;
-        if (!any) all = r->bounds();
-        else all.Encapsulate(r->bounds());
-        any = true;
-    }
-    return all;
 }
 
 }  // namespace

@@ -3,10 +3,31 @@
 #include <algorithm>
 
 #include "content/Colliders.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace sky::content {
+
+std::shared_ptr<Material> ColourMaterial(const Color& c, const char* name, ShaderKind shader) {
+    auto m = Material::Create(shader, name);
+    m->SetColor(c);
+    if (c.a < 1) m->SetTransparent(true);
+    return m;
+}
+
+Bounds DrawnBounds(GameObject& root) {
+    bool any = false;
+    Bounds all(root.transform().position(), Vec3(0));
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
+        if (!r->mesh) continue;
+        if (!any) all = r->bounds();
+        else all.Encapsulate(r->bounds());
+        any = true;
+    }
+    return all;
+}
+
 MeshRenderer* AddBox(World& world, std::string name, GameObject* parent, const Vec3& localPosition, const Vec3& size,
                      std::shared_ptr<Material> material) {
     auto* r = MeshRenderer::CreatePrimitive(world, PrimitiveType::Cube, std::move(name), parent);
