@@ -11,11 +11,14 @@ else()
 endif()
 option(SKY_PCH "Precompile the headers most files share" ${sky_native_default})
 # GCC 12 forgets, for code read from a precompiled header, that libstdc++ is a system
-# header, and shows its known false -Warray-bounds about std::string's operator+ (fixed
-# in GCC 13) in every file that concatenates strings.
+# header, and shows its known false -Warray-bounds and -Wstringop-overflow about
+# std::string's operator+ (fixed in GCC 13) in every file that concatenates strings.
 if(SKY_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds>)
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
 endif()
+
+option(SKY_UNITY "Compile the test executables in batches of files" ${sky_native_default})
+set(SKY_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 
 # lld links the test executables several times faster than ld.bfd; gold is the fallback
 # binutils always has.
@@ -61,5 +64,18 @@ function(sky_pch NAME OWNER)
     endif()
   else()
     target_precompile_headers(${NAME} REUSE_FROM ${OWNER})
+  endif()
+endfunction()
+
+# sky_unity(NAME): NAME compiles its files in batches when SKY_UNITY is on. Names in a
+# file's anonymous namespace must then differ from those of the other files of NAME.
+# GCC takes a batched .cpp for a header and warns of every test fixture class in an
+# anonymous namespace (-Wsubobject-linkage), which only means something in real headers.
+function(sky_unity NAME)
+  if(SKY_UNITY)
+    set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SKY_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${NAME} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()

@@ -25,6 +25,7 @@ function(sky_test NAME DIR)
   add_executable(${NAME} ${sources})
   target_link_libraries(${NAME} PRIVATE ${ARGN} sky_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   sky_pch(${NAME} sky_testsupport)
+  sky_unity(${NAME})
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
