@@ -73,6 +73,13 @@ void DrawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const I
             dl.PushClipRect(m.Min(item.rect), m.Max(item.rect), true);
         }
         auto at = [&](float deg) { return c + u * std::cos(glm::radians(deg)) + v * std::sin(glm::radians(deg)); };
+        if (img.fillInEllipse && std::abs(sweep) >= 359.9f) {
+            // A whole disc as one convex shape: a fan's anti-aliased seams would show as
+            // spokes through a translucent disc.
+            for (int i = 0; i < steps; ++i) dl.PathLineTo(m.Point(at(start + 360.0f * static_cast<float>(i) / static_cast<float>(steps))));
+            dl.PathFillConvex(col);
+            return;
+        }
         Vec2 prev = at(start);
         for (int i = 1; i <= steps; ++i) {
             Vec2 next = at(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
@@ -224,6 +231,8 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, GlProfile profile, st
     builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
     builder.AddChar(0x2014);  // em dash
     builder.AddChar(0x2116);  // numero sign
+    builder.AddChar(0x25B6);  // pointing triangles of the hints
+    builder.AddChar(0x25C0);
     builder.BuildRanges(&state_->ranges);
     if (std::FILE* f = std::fopen(kFontPath, "rb")) {
         std::fclose(f);

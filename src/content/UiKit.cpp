@@ -84,6 +84,13 @@ Image* UiBackdrop(World& world, GameObject* parent, const Color& color) {
     return backdrop;
 }
 
+void MakeRound(Image& image) {
+    image.type = ImageType::Filled;
+    image.fillMethod = FillMethod::Radial360;
+    image.fillInEllipse = true;
+    image.fillAmount = 1;
+}
+
 ModalPanel* MakeModal(GameObject* panel, int priority, Button* closeButton) {
     auto* modal = panel->GetComponent<ModalPanel>();
     if (!modal) modal = panel->AddComponent<ModalPanel>();
