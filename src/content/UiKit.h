@@ -75,6 +75,9 @@ Image* UiBackdrop(World& world, GameObject* parent, const Color& color);
 // controls, not as boxes. Hits still use the rect.
 void MakeRound(Image& image);
 
+// A dark outline round the glyphs, for labels that stand over the city rather than on a panel.
+void MakeOutlined(Text& text);
+
 // Makes a built panel a dialog of the given priority; Escape presses closeButton when given.
 ModalPanel* MakeModal(GameObject* panel, int priority, Button* closeButton = nullptr);
 // A centred dialog with a title, hidden until something opens it. It shrinks as a whole
