@@ -363,6 +363,7 @@ void PhysicsWorld::ApplyPose(int b) {
 
 void PhysicsWorld::Detach(int idx) {
     ColliderSlot& s = colliders_[idx];
+    ForgetTriggerProbes();
     if (s.object) {
         if (s.object->getBroadphaseHandle()) world_->removeCollisionObject(s.object.get());
         s.object.reset();
