@@ -257,8 +257,10 @@ private:
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodies_;
     std::vector<Transform*> movedTransforms_;  // taken from the world each SyncAll
+    std::unordered_multimap<const Transform*, int> slotsByTransform_;  // registered colliders by their transform
     std::vector<int> movers_;  // standalone objects that move with a body or controller, from SyncAll
     uint64_t pollPhase_ = 0;
+    uint64_t seenFlagChanges_ = ~0ull;  // isTrigger and layer changes counted at the last SyncAll
     std::vector<int> pendingColliders_;
     std::vector<int> pendingBodies_;
     std::vector<int> dirtyBodies_;
