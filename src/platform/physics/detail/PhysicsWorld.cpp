@@ -460,6 +460,7 @@ void PhysicsWorld::UpdatePose(int idx) {
         BodySlot& B = bodies_[s.memberBody];
         if (B.compound && !B.dirty) {
             B.compound->updateChildTransform(s.childIndex, rel, true);
+            ForgetTriggerProbes();
             world_->updateSingleAabb(B.body.get());
             B.body->activate(true);
         }

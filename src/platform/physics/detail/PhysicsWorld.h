@@ -130,12 +130,11 @@ struct ContactRecord {
 
 // What the exact test of one mover against one candidate found, kept while neither side's
 // pose or shape changes: the test is a pure function of those, so an unchanged pair is not
-// tested again.
+// tested again. Every change of placement, and a body's child moving within it, drops them all.
 struct TriggerProbe {
     btTransform selfPose, otherPose;
     const btCollisionShape* selfShape = nullptr;
     const btCollisionShape* otherShape = nullptr;
-    int selfRevision = 0, otherRevision = 0;  // compounds: changes when a child moves
     uint64_t usedStep = 0;
     std::vector<std::pair<int, int>> hits;  // (self's part, other's part) touching or overlapping
 };
@@ -235,7 +234,8 @@ private:
     void ProbeTriggers(btCollisionObject* self, bool selfIsTrigger, uint64_t selfOwner, std::vector<TriggerPair>& out);
     void JudgeTriggerHit(const btCollisionObject* self, int selfPart, const btCollisionObject* other, int otherPart,
                          std::vector<TriggerPair>& out) const;
-    // Placement changed: a freed object or shape may come back at the same address.
+    // Placement changed (a freed object or shape may come back at the same address), or a
+    // compound's child moved, which its pose and shape pointer do not show.
     void ForgetTriggerProbes() { triggerProbes_.clear(); }
     void CollectContacts(std::vector<ContactRecord>& out);
     void SendMessages();

@@ -40,10 +40,6 @@ struct PartRecorder : btCollisionWorld::ContactResultCallback {
     std::vector<std::pair<int, int>>& hits;
 };
 
-int RevisionOf(const btCollisionShape* shape) {
-    return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-}
-
 }  // namespace
 
 void PhysicsWorld::ProbeTriggers(btCollisionObject* self, bool selfIsTrigger, uint64_t selfOwner,
@@ -54,19 +50,14 @@ void PhysicsWorld::ProbeTriggers(btCollisionObject* self, bool selfIsTrigger, ui
     CandidateCollector collect(*this, self, selfIsTrigger, selfOwner, probeCandidates_);
     broadphase_->aabbTest(aabbMin, aabbMax, collect);
     const btCollisionShape* selfShape = self->getCollisionShape();
-    const int selfRevision = RevisionOf(selfShape);
     for (const btCollisionObject* other : probeCandidates_) {
         const btCollisionShape* otherShape = other->getCollisionShape();
-        const int otherRevision = RevisionOf(otherShape);
         TriggerProbe& probe = triggerProbes_[{self, other}];
         const bool same = probe.usedStep != 0 && probe.selfShape == selfShape && probe.otherShape == otherShape &&
-                          probe.selfRevision == selfRevision && probe.otherRevision == otherRevision &&
                           probe.selfPose == self->getWorldTransform() && probe.otherPose == other->getWorldTransform();
         if (!same) {
             probe.selfShape = selfShape;
             probe.otherShape = otherShape;
-            probe.selfRevision = selfRevision;
-            probe.otherRevision = otherRevision;
             probe.selfPose = self->getWorldTransform();
             probe.otherPose = other->getWorldTransform();
             probe.hits.clear();
