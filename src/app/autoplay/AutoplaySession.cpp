@@ -62,6 +62,7 @@ AutoplaySession::AutoplaySession(AutoplayHost& host, const AppOptions& options, 
       input_(host),
       pilot_(input_),
       random_(options.seed ^ kPolicySalt) {
+    pilot_.touch = options.touch;
     AddDefaultSteps(policy_);
     RegisterDefaultDumpSections(dumps_);
     // Wall-clock timings of the frame passes: measurements of the machine, not the game's state.
@@ -93,6 +94,7 @@ bool AutoplaySession::Begin(std::string& error) {
         header.ads = options_.ads;
         header.width = options_.width;
         header.height = options_.height;
+        header.touch = options_.touch;
         header.minutes = minutes;
         header.frames = totalFrames_;
         header.files = startFiles;
@@ -136,6 +138,7 @@ bool AutoplaySession::StepFrame() {
         }
     } else {
         if (relaunchFrames_ > 0 && frame_ > 0 && frame_ % relaunchFrames_ == 0) Relaunch();
+        input_.BeginFrame();
         PlayContext c{host_.world(), input_, pilot_, random_, frame_, static_cast<double>(frame_) * host_.frameDt()};
         policy_.Tick(c);
     }
@@ -220,10 +223,13 @@ int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err) {
         options.ads = r.ads;
         options.width = r.width;
         options.height = r.height;
+        options.touch = r.touch;
         options.utcStart = r.utcStart;
         options.dataDirCreated = r.dataDirCreated;
         replay = std::move(r);
     }
+    // Touch play is a phone's: its world has the touch controls and no mouse.
+    if (options.touch) options.mobile = true;
     const bool ownDir = !options.dataDir;
     if (ownDir) options.dataDir = NewTempDir();
     if (replay) {

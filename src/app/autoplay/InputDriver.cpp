@@ -17,6 +17,10 @@ void InputDriver::Feed(const InputEvent& e) {
         else mouse_.erase(e.id);
     } else if (e.kind == InputEvent::Kind::MouseTo) {
         pointer_ = e.point;
+    } else if (e.kind == InputEvent::Kind::TouchBegin || e.kind == InputEvent::Kind::TouchMove) {
+        touches_[e.id] = e.point;
+    } else if (e.kind == InputEvent::Kind::TouchEnd) {
+        touches_.erase(e.id);
     }
     if (Input* in = host_.world().GetSystem<Input>()) e.ApplyTo(*in);
     if (onEvent) onEvent(e);
@@ -83,16 +87,63 @@ void InputDriver::Wheel(Vec2 notches) {
     Feed(e);
 }
 
+void InputDriver::TouchBegin(int finger, Vec2 position) {
+    if (IsTouching(finger)) TouchEnd(finger);
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::TouchBegin;
+    e.id = finger;
+    e.point = position;
+    Feed(e);
+}
+
+void InputDriver::TouchMove(int finger, Vec2 position) {
+    auto it = touches_.find(finger);
+    if (it == touches_.end() || it->second == position) return;
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::TouchMove;
+    e.id = finger;
+    e.point = position;
+    Feed(e);
+}
+
+void InputDriver::TouchEnd(int finger) {
+    if (!IsTouching(finger)) return;
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::TouchEnd;
+    e.id = finger;
+    Feed(e);
+}
+
+void InputDriver::Tap(int finger, Vec2 position) {
+    TouchBegin(finger, position);
+    tapsToLift_.push_back(finger);
+}
+
+void InputDriver::BeginFrame() {
+    std::vector<int> lift;
+    lift.swap(tapsToLift_);
+    for (int finger : lift) TouchEnd(finger);
+}
+
 void InputDriver::ReleaseAll() {
     const std::vector<std::string> keys(keys_.begin(), keys_.end());
     for (const std::string& k : keys) Key(k, false);
     const std::vector<int> buttons(mouse_.begin(), mouse_.end());
     for (int b : buttons) MouseButton(b, false);
+    std::vector<int> fingers;
+    for (const auto& t : touches_) fingers.push_back(t.first);
+    for (int f : fingers) TouchEnd(f);
+    tapsToLift_.clear();
 }
 
 void InputDriver::ForgetHeld() {
     keys_.clear();
     mouse_.clear();
+    touches_.clear();
+    tapsToLift_.clear();
     pointer_ = Vec2(-1, -1);
 }
 
