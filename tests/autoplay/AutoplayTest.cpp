@@ -95,7 +95,7 @@ TEST(Autoplay, OptionsThatDoNotFitAreRefused) {
         {[](AppOptions& o) { o.speed = 0; }, "--speed must be above 0"},
         {[](AppOptions& o) { o.speed = 1000; }, "--speed must be above 0"},
         {[](AppOptions& o) { o.autoplay = false; o.killRun = 3; o.touch = true; }, "--touch is for --autoplay"},
-        {[](AppOptions& o) { o.headless = true; o.screenshotPath = "a.png"; }, "--screenshot needs the watched autoplay"},
+        {[](AppOptions& o) { o.autoplay = false; o.killRun = 3; o.screenshotPath = "a.png"; }, "--screenshot needs the watched autoplay"},
     };
     for (const Case& c : cases) {
         AppOptions o;
