@@ -32,6 +32,8 @@ struct PlayContext {
     const std::vector<std::string>& Buttons();
     // The listed buttons under the shown dialog.
     std::vector<std::string> DialogButtons();
+    // Whether the object at `path` is a listed button (on screen, taking a click).
+    bool Listed(const std::string& path);
 
 private:
     bool buttonsRead_ = false;

@@ -10,6 +10,8 @@
 #include "app/autoplay/steps/PetStep.h"
 #include "app/autoplay/steps/PortalStep.h"
 #include "app/autoplay/steps/RebirthStep.h"
+#include "app/autoplay/steps/ShopStep.h"
+#include "app/autoplay/steps/WheelStep.h"
 
 namespace sky {
 
@@ -18,6 +20,8 @@ void AddDefaultSteps(AutoplayPolicy& policy) {
     policy.Add(std::make_unique<AdStep>());
     policy.Add(std::make_unique<RebirthStep>());
     policy.Add(std::make_unique<PetStep>());
+    policy.Add(std::make_unique<ShopStep>());
+    policy.Add(std::make_unique<WheelStep>());
     policy.Add(std::make_unique<DialogStep>());
     // Then what spends the wins (the rebirth and the pets above walk there too), then what earns them.
     policy.Add(std::make_unique<PortalStep>());
