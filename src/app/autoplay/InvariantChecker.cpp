@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "bots/BotBehavior.h"
+#include "bots/BotHealth.h"
+#include "core/GameLevelsManager.h"
+#include "core/LevelMapData.h"
 #include "core/GameManager.h"
 #include "pets/PetController.h"
 #include "pets/PetManager.h"
@@ -149,6 +152,25 @@ struct LoadPointFired {
     }
 };
 
+int64_t ReadUnlockedLocations(World&) {
+    GameLevelsManager* levels = GameLevelsManager::Instance();
+    int64_t n = 0;
+    if (levels)
+        for (const LevelMapData& m : levels->levelMaps) n += m.isUnlocked ? 1 : 0;
+    return n;
+}
+
+// Bots' health, the boss's above all: hits take it down to zero, never below.
+struct LowestBotHealth {
+    std::shared_ptr<Cached<BotHealth>> cache = std::make_shared<Cached<BotHealth>>();
+    int64_t operator()(World& world) const {
+        float lowest = 0;
+        for (const Ref<BotHealth>& h : cache->Get(world))
+            if (h) lowest = std::min(lowest, h->currentHealth);
+        return static_cast<int64_t>(std::floor(lowest));
+    }
+};
+
 }  // namespace
 
 std::string InvariantFailure::Line() const {
@@ -162,6 +184,9 @@ InvariantChecker::InvariantChecker(Limits limits) : limits_(limits) {
     AddCounter("rebirths", RebirthReader{});
     AddCounter("portalsUsed", UsedPortalReader{});
     AddCounter("petsOwned", OwnedPetReader{});
+    AddCounter("locationsUnlocked", ReadUnlockedLocations);
+    AddNonNegative("wins", ReadWins);
+    AddNonNegative("bot health", LowestBotHealth{});
     AddSpender("wins", "rebirths");
     AddSpender("wins", "portalsUsed");
     AddSpender("wins", "petsOwned");
@@ -174,6 +199,10 @@ InvariantChecker::~InvariantChecker() { Detach(); }
 
 void InvariantChecker::AddCounter(std::string name, Reader read) {
     counters_.push_back(Counter{std::move(name), std::move(read)});
+}
+
+void InvariantChecker::AddNonNegative(std::string name, Reader read) {
+    floors_.push_back(Counter{std::move(name), std::move(read)});
 }
 
 void InvariantChecker::AddSpender(std::string counter, std::string spender) {
@@ -222,6 +251,7 @@ void InvariantChecker::Check(World& world, int64_t frame, double dt) {
     CheckControls(world, frame, dt);
     CheckDialogs(world, frame);
     CheckDeath(world, frame);
+    CheckFloors(world, frame);
     CheckCounters(world, frame);
     CheckSaves(world, frame);
     CheckRestored(world, frame, dt);
@@ -366,6 +396,14 @@ void InvariantChecker::CheckCounters(World& world, int64_t frame) {
                                         " with nothing bought");
     }
     for (size_t i = 0; i < counters_.size(); ++i) counters_[i].last = now[i];
+}
+
+void InvariantChecker::CheckFloors(World& world, int64_t frame) {
+    for (Counter& f : floors_) {
+        const int64_t v = f.read(world);
+        if (v < 0 && (f.last >= 0 || fresh_)) Fail(frame, "never negative", f.name + " is " + std::to_string(v));
+        f.last = v;
+    }
 }
 
 // ---------------------------------------------------------------- saves
