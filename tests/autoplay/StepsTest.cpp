@@ -6,10 +6,20 @@
 #include <sstream>
 
 #include "app/autoplay/AutoplaySession.h"
+#include "app/autoplay/steps/BossStep.h"
+#include "app/autoplay/steps/FinaleStep.h"
 #include "app/autoplay/steps/ShopStep.h"
 #include "app/autoplay/steps/WheelStep.h"
 #include "autoplay/AutoplayFixture.h"
 #include "bonuses/LuckSpinManager.h"
+#include "bots/BotHealth.h"
+#include "bots/FlyingBotBehavior.h"
+#include "finale/PostLevelController.h"
+#include "finale/PostLevelObstaclesDestroy.h"
+#include "finale/PostLevelWinZone.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "progression/GameWinController.h"
 #include "core/GameManager.h"
 #include "pets/PetController.h"
 #include "pets/PetShopManager.h"
@@ -136,6 +146,98 @@ TEST_P(WheelStepTest, SpinsTheWheelWhenASpinIsFreeAndTakesItsReward) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndTouch, WheelStepTest, ::testing::Values(false, true));
+
+// Past the first start's screens, in normal play.
+void PlayOn(StepRun& run) {
+    ASSERT_TRUE(run.PlayUntil([] { return GameManager::Instance() && PlayerController::Instance(); }, 5));
+    ASSERT_TRUE(run.PlayUntil([&] { return run.session->policy().activeStep() == "climb"; }, 30));
+}
+
+// Where a player stands on the street by a building, on the side facing the start.
+void TeleportBeside(World& world, GameObject& building) {
+    const Bounds b = building.FindChild("Body")->GetComponent<MeshRenderer>()->bounds();
+    Vec3 at(b.center.x, 0.3f, b.min().z - 3);
+    if (b.center.z < 0) at.z = b.max().z + 3;
+    PlayerController::Instance()->transform().SetPosition(at);
+    (void)world;
+}
+
+TEST(FinaleStepTest, ClimbsTheFinaleTowerAndTapsThroughTheObstacles) {
+    StepRun run(13);
+    auto step = std::make_unique<FinaleStep>();
+    step->goChance = 1;
+    step->hardHitChance = 1;
+    FinaleStep& finale = run.Put(std::move(step));
+    PlayOn(run);
+    PostLevelWinZone* zone = run.world().FindObjectOfType<PostLevelWinZone>();
+    auto* controller = run.world().FindObjectOfType<PostLevelController>(true);
+    ASSERT_TRUE(zone && controller);
+    // A jump height that carries a series to the tallest roof, at the foot of its tower.
+    GameManager::Instance()->MaxJumpHeight = 10000;
+    TeleportBeside(run.world(), *zone->gameObject().parent());
+    ASSERT_TRUE(run.PlayUntil([&] { return controller->gameObject().activeSelf(); }, 60))
+        << "never reached the finale; at y " << PlayerController::Instance()->transform().position().y;
+    ASSERT_TRUE(run.PlayUntil([&] { return !controller->gameObject().activeSelf(); }, 90)) << "the finale never ended";
+    EXPECT_EQ(finale.finales(), 1);
+    EXPECT_GE(finale.taps(), 2) << "the obstacles were met with taps";
+    int broken = 0;
+    for (PostLevelObstaclesDestroy* o : run.world().FindObjectsOfType<PostLevelObstaclesDestroy>(true)) broken += o->isDestroying;
+    EXPECT_GE(broken, finale.taps());
+    EXPECT_TRUE(controller->isFinished);
+    EXPECT_TRUE(run.Ok()) << run.FirstFailure();
+}
+
+TEST(BossStepTest, FightsTheBossOnItsRoofUntilItFalls) {
+    StepRun run(14);
+    auto step = std::make_unique<BossStep>();
+    step->goChance = 1;
+    BossStep& boss = run.Put(std::move(step));
+    PlayOn(run);
+    FlyingBotBehavior* bot = nullptr;
+    for (FlyingBotBehavior* b : run.world().FindObjectsOfType<FlyingBotBehavior>())
+        if (b->gameObject().name.find("Boss") != std::string::npos) bot = b;
+    ASSERT_NE(bot, nullptr);
+    Ref<BotHealth> health(bot->GetComponent<BotHealth>());
+    ASSERT_TRUE(health);
+    // Up on the arena's roof (the climb is the next test's business), with the height
+    // to climb back should a bomb send the player down.
+    GameManager::Instance()->MaxJumpHeight = 10000;
+    GameObject* zone = run.world().FindWithTag("FlyingZone");
+    const auto* box = zone->GetComponent<BoxCollider>();
+    const Vec3 c = zone->transform().position();
+    PlayerController::Instance()->transform().SetPosition(Vec3(c.x, c.y - box->size.y / 2 + 0.3f, c.z - box->size.z / 2 + 3));
+    run.PlayUntil([] { return false; }, 0.1);
+    ASSERT_TRUE(boss.OnArena());
+    ASSERT_TRUE(run.PlayUntil([&] { return !health || !health->IsAlive(); }, 200))
+        << "the boss kept " << health->currentHealth << " health";
+    ASSERT_TRUE(run.PlayUntil([] { return GameWinController::Instance() && GameWinController::Instance()->isShown(); }, 5))
+        << "no location-complete screen";
+    // The dialog step answers it; play goes on.
+    ASSERT_TRUE(run.PlayUntil([] { return !GameWinController::Instance()->isShown(); }, 20));
+    EXPECT_TRUE(run.Ok()) << run.FirstFailure();
+}
+
+TEST(BossStepTest, ClimbsTheArenaTowerWhenASeriesReachesItsRoof) {
+    StepRun run(15);
+    auto step = std::make_unique<BossStep>();
+    step->goChance = 1;
+    BossStep& boss = run.Put(std::move(step));
+    PlayOn(run);
+    GameManager::Instance()->MaxJumpHeight = 10000;
+    GameObject* zone = run.world().FindWithTag("FlyingZone");
+    GameObject* tower = nullptr;
+    for (GameObject* b : run.world().Find("City/Buildings")->children()) {
+        const Bounds bb = b->FindChild("Body")->GetComponent<MeshRenderer>()->bounds();
+        const Vec3 z = zone->transform().position();
+        if (bb.min().x <= z.x && z.x <= bb.max().x && bb.min().z <= z.z && z.z <= bb.max().z) tower = b;
+    }
+    ASSERT_NE(tower, nullptr);
+    TeleportBeside(run.world(), *tower);
+    ASSERT_TRUE(run.PlayUntil([&] { return boss.OnArena(); }, 60))
+        << "never got up; at y " << PlayerController::Instance()->transform().position().y;
+    EXPECT_EQ(run.session->policy().activeStep(), "boss");
+    EXPECT_TRUE(run.Ok()) << run.FirstFailure();
+}
 
 }  // namespace
 }  // namespace sky::test

@@ -1,0 +1,54 @@
+#pragma once
+#include "app/autoplay/PolicyStep.h"
+#include "app/autoplay/steps/Climber.h"
+#include "app/autoplay/steps/Walk.h"
+#include "platform/core/Object.h"
+
+namespace sky {
+
+class BotHealth;
+class FlyingBotBehavior;
+
+// The boss fight as a player fights it: once a series reaches the arena's roof (and a
+// seeded wish says so), climbs the tower; up there runs over the grenades lying on the
+// roof (each throws itself at the boss), touches the boss where it lands to rest, keeps
+// off the marks where its bombs will fall and away from the roof's edge.
+class BossStep : public PolicyStep {
+public:
+    float goChance = 0.5f;  // asked again every askEverySeconds while the roof is in reach
+    double askEverySeconds = 60;
+    float reachMargin = 1.5f;
+    double giveUpSeconds = 60;
+    float edgeMargin = 3;      // metres kept from the roof's edge
+    float bombClearance = 4;   // metres kept from a bomb's mark
+
+    const char* name() const override { return "boss"; }
+    bool Wants(PlayContext& c) override;
+    void Act(PlayContext& c) override;
+    void Yield(PlayContext& c) override;
+    void OnRelaunch() override;
+
+    // Whether the player stands on the arena's roof.
+    bool OnArena() const;
+
+private:
+    void Find(PlayContext& c);
+    bool Alive() const;
+    void Fight(PlayContext& c);
+    Vec3 Inside(Vec3 p) const;
+
+    Ref<FlyingBotBehavior> boss_;
+    Ref<BotHealth> health_;
+    Climber::Roof arena_;   // the flight volume's floor: where the fight is
+    Climber::Roof tower_;   // the building under it: what is climbed
+    bool searched_ = false;
+    bool wish_ = false;
+    double askedAt_ = -1e9;
+    bool climbing_ = false;
+    double startedAt_ = 0;
+    double giveUpUntil_ = 0;
+    Climber climber_;
+    Walk walk_;
+};
+
+}  // namespace sky

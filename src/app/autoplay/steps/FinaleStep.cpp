@@ -1,0 +1,125 @@
+#include "app/autoplay/steps/FinaleStep.h"
+
+#include "app/autoplay/Pilot.h"
+#include "finale/PostLevelController.h"
+#include "finale/PostLevelPowerAdjust.h"
+#include "finale/PostLevelWinZone.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace sky {
+namespace {
+constexpr double kRetryAfter = 120;
+// Where on its swing a stop is a hard hit (power 0.8 or more): just below the middle,
+// on the way up, as the slider's colour zone shows.
+constexpr float kHardFrom = 0.44f, kHardTo = 0.5f;
+}  // namespace
+
+void FinaleStep::Find(PlayContext& c) {
+    if (searched_) return;
+    searched_ = true;
+    finale_ = Ref<PostLevelController>(c.world.FindObjectOfType<PostLevelController>(true));
+    PostLevelWinZone* zone = c.world.FindObjectOfType<PostLevelWinZone>();
+    auto* box = zone ? zone->GetComponent<BoxCollider>() : nullptr;
+    if (!box) return;
+    zone_ = Ref<PostLevelWinZone>(zone);
+    const Vec3 at = zone->transform().position() + box->center;
+    // The zone covers the roof but for half a metre at each edge.
+    roof_.centre = Vec3(at.x, at.y - box->size.y * 0.5f, at.z);
+    roof_.half = Vec2(box->size.x * 0.5f + 0.5f, box->size.z * 0.5f + 0.5f);
+}
+
+bool FinaleStep::Running() const { return finale_ && finale_->gameObject().activeSelf(); }
+
+bool FinaleStep::InReach() const {
+    return zone_ && zone_->gameObject().activeInHierarchy() &&
+           roof_.centre.y - Climber::PlayerPosition().y <= Climber::Reach() - reachMargin;
+}
+
+bool FinaleStep::Wants(PlayContext& c) {
+    Find(c);
+    if (Running()) {
+        // Its power panel; any other dialog is another step's.
+        GameObject* panel = finale_->powerAdjustUI.Get();
+        return !c.dialog || (panel && c.dialogPath.compare(0, panel->Path().size(), panel->Path()) == 0);
+    }
+    if (c.dialog || c.seconds < giveUpUntil_) return false;
+    if (climbing_) return true;
+    if (!InReach()) return false;
+    if (c.seconds - askedAt_ >= askEverySeconds) {
+        askedAt_ = c.seconds;
+        wish_ = c.random.Chance(goChance);
+    }
+    return wish_;
+}
+
+void FinaleStep::Play(PlayContext& c) {
+    c.pilot.Halt();
+    PostLevelPowerAdjust* slider = finale_->powerAdjust.Get();
+    const bool swinging = finale_->isSlowingTime && slider && slider->isOscillating;
+    if (!swinging) {
+        encounter_ = false;
+        tapped_ = false;
+        return;
+    }
+    if (!encounter_) {
+        encounter_ = true;
+        aimHard_ = c.random.Chance(hardHitChance);
+    }
+    if (tapped_) return;  // the tap lands with the next frame
+    GameObject* button = finale_->buttonObject.Get();
+    if (!button || !c.Listed(button->Path())) return;
+    const float v = slider->SliderValue();
+    const bool now = aimHard_ ? (slider->direction > 0 && v > kHardFrom && v < kHardTo) : c.random.Chance(0.02f);
+    if (!now) return;
+    if (c.pilot.Click(c.world, button->Path())) {
+        ++taps_;
+        tapped_ = true;
+    }
+}
+
+void FinaleStep::Act(PlayContext& c) {
+    if (Running()) {
+        if (!wasRunning_) ++finales_;
+        wasRunning_ = true;
+        climbing_ = false;
+        Play(c);
+        return;
+    }
+    wasRunning_ = false;
+    if (!climbing_) {
+        climbing_ = true;
+        startedAt_ = c.seconds;
+        climber_.Start(roof_);
+    }
+    if (c.seconds - startedAt_ > giveUpSeconds || climber_.failedSeries() >= 4) {
+        climbing_ = false;
+        wish_ = false;
+        giveUpUntil_ = c.seconds + kRetryAfter;
+        c.pilot.Halt();
+        return;
+    }
+    // On the roof the zone is all of it: into its middle.
+    if (climber_.Step(c) == Climber::State::OnRoof) c.pilot.Steer(c.world, roof_.centre, false);
+}
+
+void FinaleStep::Yield(PlayContext& c) {
+    c.pilot.Halt();
+    if (!Running()) climbing_ = false;
+}
+
+void FinaleStep::OnRelaunch() {
+    zone_ = {};
+    finale_ = {};
+    searched_ = false;
+    climbing_ = false;
+    wasRunning_ = false;
+    encounter_ = false;
+    tapped_ = false;
+    askedAt_ = -1e9;
+    giveUpUntil_ = 0;
+}
+
+}  // namespace sky
