@@ -165,6 +165,7 @@ void AutoplaySession::Minute() {
 }
 
 int AutoplaySession::Finish() {
+    host_.Finished();
     finalHash_ = Hash();
     out_ << "autoplay: final state hash " << HashText(finalHash_) << " after " << frame_ << " frames" << std::endl;
     if (recorder_.isOpen()) recorder_.End(frame_, finalHash_);
@@ -209,7 +210,7 @@ int AutoplaySession::Run() {
     return Finish();
 }
 
-int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err) {
+int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err, AutoplayHostMaker* maker) {
     std::optional<Recording> replay;
     if (!options.replayPath.empty()) {
         Recording r;
@@ -244,8 +245,8 @@ int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err) {
     } else {
         if (!options.fixedDt) options.fixedDt = kDefaultFixedDt;
         std::map<std::string, std::string> files = ReadDataFiles(*options.dataDir);
-        HeadlessCity city(options);
-        AutoplaySession session(city, options, out, err, std::move(replay));
+        std::unique_ptr<AutoplayHost> host = maker ? maker->Make(options) : std::make_unique<HeadlessCity>(options);
+        AutoplaySession session(*host, options, out, err, std::move(replay));
         session.startFiles = std::move(files);
         code = session.Run();
     }
