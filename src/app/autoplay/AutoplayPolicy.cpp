@@ -34,6 +34,8 @@ bool PlayContext::Listed(const std::string& path) {
     return false;
 }
 
+bool PlayContext::Shown(const GameObject* g) { return g && g->activeInHierarchy() && IsOnScreen(*g); }
+
 AutoplayPolicy::AutoplayPolicy() = default;
 AutoplayPolicy::~AutoplayPolicy() = default;
 

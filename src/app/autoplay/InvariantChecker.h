@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace sky {
 
 class ModalPanel;
+class SceneScan;
 class Storage;
 class World;
 
@@ -101,9 +103,9 @@ private:
     void CheckCounters(World& world, int64_t frame);
     void CheckSaves(World& world, int64_t frame);
     void CheckRestored(World& world, int64_t frame, double dt);
-    void RefreshPanels(World& world);
 
     Limits limits_;
+    std::shared_ptr<SceneScan> scan_;
     std::vector<Counter> counters_;
     std::vector<Counter> floors_;
     std::vector<std::pair<std::string, std::string>> spenders_;
@@ -119,8 +121,6 @@ private:
     bool belowReported_ = false;
     double controlsOffSeconds_ = 0;
     bool controlsReported_ = false;
-    std::vector<Ref<ModalPanel>> panels_;
-    int64_t panelsRefreshedAt_ = -1000;
     bool twoDialogsReported_ = false;
     uint64_t deaths_ = 0;
     uint64_t deathsAtOverlay_ = 0;

@@ -70,10 +70,10 @@ void FinaleStep::Play(PlayContext& c) {
     }
     if (tapped_) return;  // the tap lands with the next frame
     GameObject* button = finale_->buttonObject.Get();
-    if (!button || !c.Listed(button->Path())) return;
+    if (!PlayContext::Shown(button)) return;
     const float v = slider->SliderValue();
     const bool now = aimHard_ ? (slider->direction > 0 && v > kHardFrom && v < kHardTo) : c.random.Chance(0.02f);
-    if (!now) return;
+    if (!now || !c.Listed(button->Path())) return;
     if (c.pilot.Click(c.world, button->Path())) {
         ++taps_;
         tapped_ = true;

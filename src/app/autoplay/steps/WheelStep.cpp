@@ -31,7 +31,7 @@ bool WheelStep::Wished(PlayContext& c, LuckSpinManager& wheel) {
         askedAt_ = c.seconds;
         wish_ = c.random.Chance(spinChance);
     }
-    return wish_ && c.Listed(PathOf(wheel.mainMenuSpinButton));
+    return wish_ && wheel.mainMenuSpinButton && PlayContext::Shown(&wheel.mainMenuSpinButton->gameObject());
 }
 
 bool WheelStep::Wants(PlayContext& c) {
