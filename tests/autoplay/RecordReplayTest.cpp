@@ -67,7 +67,8 @@ Played Play(const std::string& recordPath, const std::string& replayPath, double
     HeadlessCity& city = fx.Launch();
     std::ostringstream out, err;
     AutoplaySession session(city, fx.options, out, err, std::move(replay));
-    session.policy().InsertBefore("portal", std::make_unique<ScriptStep>());
+    // Before the steps that act on a seeded wish (the stall, the wheel, the finale): the minute is the script's.
+    session.policy().InsertBefore("shop", std::make_unique<ScriptStep>());
     Played run;
     run.code = session.Run();
     run.hash = session.finalHash();

@@ -17,6 +17,7 @@
 namespace sky {
 namespace {
 constexpr double kRetryAfter = 120;
+constexpr int64_t kLookFrames = 10;
 
 bool NamedBoss(const std::string& name) {
     std::string lower = name;
@@ -90,13 +91,27 @@ Vec3 BossStep::Inside(Vec3 p) const {
     return p;
 }
 
+// The grenades and the bombs' marks on the roof, looked for a few times a second (a look
+// at the whole scene every frame would cost more than the frame; a player's eyes are slower).
+void BossStep::Look(PlayContext& c) {
+    if (c.frame - lookedAt_ < kLookFrames && lookedAt_ >= 0) return;
+    lookedAt_ = c.frame;
+    grenades_.clear();
+    marks_.clear();
+    c.world.ForEachObject([this](GameObject& g) {
+        if (g.name == "BombMarker") marks_.emplace_back(&g);
+        if (auto* grenade = g.GetComponent<GrenadeController>()) grenades_.emplace_back(grenade);
+    });
+}
+
 void BossStep::Fight(PlayContext& c) {
+    Look(c);
     const Vec3 me = Climber::PlayerPosition();
     // The nearest grenade still lying there, else the boss itself (it lands to rest).
     Vec3 target = boss_->transform().position();
     float best = 1e9f;
-    for (GrenadeController* g : c.world.FindObjectsOfType<GrenadeController>()) {
-        if (g->hasBeenThrown || g->hasExploded) continue;
+    for (const Ref<GrenadeController>& g : grenades_) {
+        if (!g || g->hasBeenThrown || g->hasExploded) continue;
         const float d = Flat(g->transform().position(), me);
         if (d < best) {
             best = d;
@@ -105,12 +120,12 @@ void BossStep::Fight(PlayContext& c) {
     }
     // Off the marks where bombs are about to fall.
     Vec3 away(0);
-    c.world.ForEachObject([&](GameObject& g) {
-        if (g.name != "BombMarker") return;
-        const Vec3 m = g.transform().position();
+    for (const Ref<GameObject>& mark : marks_) {
+        if (!mark || !mark->activeInHierarchy()) continue;
+        const Vec3 m = mark->transform().position();
         const float d = Flat(m, me);
         if (d < bombClearance) away += (Vec3(me.x - m.x, 0, me.z - m.z) + Vec3(1e-3f, 0, 0)) * (bombClearance - d);
-    });
+    }
     if (glm::length(away) > 1e-3f) target = me + glm::normalize(away) * 6.0f;
     walk_.Towards(c, Inside(target), 0.3f);
 }
@@ -145,6 +160,9 @@ void BossStep::Yield(PlayContext& c) {
 void BossStep::OnRelaunch() {
     boss_ = {};
     health_ = {};
+    grenades_.clear();
+    marks_.clear();
+    lookedAt_ = -1;
     searched_ = false;
     climbing_ = false;
     askedAt_ = -1e9;

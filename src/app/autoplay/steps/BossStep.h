@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "app/autoplay/PolicyStep.h"
 #include "app/autoplay/steps/Climber.h"
 #include "app/autoplay/steps/Walk.h"
@@ -8,6 +11,8 @@ namespace sky {
 
 class BotHealth;
 class FlyingBotBehavior;
+class GameObject;
+class GrenadeController;
 
 // The boss fight as a player fights it: once a series reaches the arena's roof (and a
 // seeded wish says so), climbs the tower; up there runs over the grenades lying on the
@@ -34,6 +39,7 @@ public:
 private:
     void Find(PlayContext& c);
     bool Alive() const;
+    void Look(PlayContext& c);
     void Fight(PlayContext& c);
     Vec3 Inside(Vec3 p) const;
 
@@ -49,6 +55,9 @@ private:
     double giveUpUntil_ = 0;
     Climber climber_;
     Walk walk_;
+    std::vector<Ref<GrenadeController>> grenades_;
+    std::vector<Ref<GameObject>> marks_;
+    int64_t lookedAt_ = -1;
 };
 
 }  // namespace sky
