@@ -5,6 +5,10 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -288,6 +292,21 @@ void CleanSoup(const std::vector<Vec3>& vertices, const std::vector<int>& indice
 
 }  // namespace
 
+int NavMeshBuilder::UsableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the page runs on one thread
+#else
+#ifdef __linux__
+    // The cores this process may run on: a container or `taskset` grants fewer than the
+    // machine has, and more threads than that only take turns.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#endif
+}
+
 bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                            const NavMeshBuildSettings& st, BakedTiles& out) {
     out = BakedTiles{};
@@ -378,7 +397,7 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
                 errors[static_cast<size_t>(i)] = ctx.firstError.empty() ? "Recast" : ctx.firstError;
         }
     };
-    int threads = st.maxThreads > 0 ? st.maxThreads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = st.maxThreads > 0 ? st.maxThreads : UsableCores();
     threads = std::clamp(threads, 1, std::min(16, tileCount));
     if (threads == 1) {
         work();

@@ -40,6 +40,9 @@ public:
     // False with out.error set when nothing walkable comes out of the geometry.
     static bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                       const NavMeshBuildSettings& settings, BakedTiles& out);
+    // Threads a bake uses when the settings leave it open: the cores of the process's
+    // affinity mask, one on the web.
+    static int UsableCores();
 };
 
 }  // namespace sky
