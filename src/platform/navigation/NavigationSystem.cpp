@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -96,6 +97,8 @@ bool NavigationSystem::BakeFrom(std::vector<Vec3> vertices, std::vector<int> ind
     q.vertices = std::move(vertices);
     q.indices = std::move(indices);
     if (!async) return impl_->Apply(RunNavBake(q), q.key, useCache);
+    // Behind the frames the bake leaves the main thread a core of its own.
+    if (q.settings.maxThreads <= 0) q.settings.maxThreads = std::max(1, NavMeshBuilder::UsableCores() - 1);
     // The old mesh goes now: agents wait for the new one rather than walk the old.
     impl_->crowd.Release();
     impl_->mesh.Clear();

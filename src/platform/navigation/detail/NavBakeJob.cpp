@@ -1,5 +1,11 @@
 #include "platform/navigation/detail/NavBakeJob.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -64,10 +70,16 @@ void NavBakeJob::Start(NavBakeRequest request, bool threaded) {
     outcome_ = NavBakeOutcome{};
     done_.store(false, std::memory_order_release);
     active_ = true;
+    onThread_ = threaded;
     if (threaded) thread_ = std::thread(&NavBakeJob::Run, this);
 }
 
 void NavBakeJob::Run() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Frames come first: the bake (and the threads it starts, which inherit this) takes
+    // whatever the game leaves. Linux keeps a nice value per thread.
+    if (onThread_) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     outcome_ = RunNavBake(request_);
     done_.store(true, std::memory_order_release);
 }
@@ -76,7 +88,7 @@ NavBakeOutcome NavBakeJob::Finish() {
     if (!active_) return {};
     if (thread_.joinable()) thread_.join();
     else if (!ready()) Run();
-    active_ = false;
+    active_ = onThread_ = false;
     request_ = NavBakeRequest{};
     return std::move(outcome_);
 }

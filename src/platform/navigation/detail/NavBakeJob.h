@@ -48,7 +48,7 @@ public:
     // Threaded: starts at once on a thread of its own. Otherwise the work waits for Finish.
     void Start(NavBakeRequest request, bool threaded);
     bool active() const { return active_; }
-    bool threaded() const { return thread_.joinable(); }
+    bool threaded() const { return onThread_; }
     bool ready() const { return done_.load(std::memory_order_acquire); }  // Finish will not wait
     // Waits for (or does) the work; the job is idle again afterwards.
     NavBakeOutcome Finish();
@@ -61,6 +61,7 @@ private:
     std::thread thread_;
     std::atomic<bool> done_{false};
     bool active_ = false;
+    bool onThread_ = false;  // written before the thread starts, read by it
 };
 
 }  // namespace sky
