@@ -50,7 +50,8 @@ TEST(NavigationScenario, WithTheBakeOnAWorkerTheBotsWaitQuietlyThenChaseAndCatch
     ASSERT_FALSE(nav.isBaking()) << "the bake never finished";
     ASSERT_TRUE(nav.hasNavMesh());
     EXPECT_EQ(nav.lastBake().source, NavMeshBakeSource::Baked);
-    EXPECT_EQ(nav.agentCount(), static_cast<int>(content::DefaultBotDistricts().size()));
+    // Every district's bot is in the crowd (more join as the game spawns them meanwhile).
+    EXPECT_GE(nav.agentCount(), static_cast<int>(content::DefaultBotDistricts().size()));
 
     Vec3 crossing(0);
     for (const content::BotDistrict& d : content::DefaultBotDistricts())
