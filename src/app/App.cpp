@@ -79,9 +79,11 @@ bool App::OpenDisplay() {
 void App::BuildWorld() {
     world_ = CreateCityWorld(options_, options_.headless);
     // On screen the first frame does not wait for the navigation bake. Runs that must come
-    // out the same every time (headless, screenshots, scripts) keep it in the load.
+    // out the same every time (headless, screenshots, scripts) keep it in the load, and so
+    // does the frame benchmark, whose frames a bake behind them would slow.
     if (auto* nav = world_->GetSystem<NavigationSystem>())
-        nav->asyncBake = !options_.headless && options_.screenshotPath.empty() && options_.scriptPath.empty();
+        nav->asyncBake = !options_.headless && options_.screenshotPath.empty() && options_.scriptPath.empty() &&
+                         !options_.benchmarkFrames;
 #ifdef __EMSCRIPTEN__
     WebPage::WatchStorage(*world_);  // before the city loads: its first saves count too
 #endif
