@@ -22,12 +22,6 @@ const char* SourceNote(NavMeshBakeSource source) {
     return "";
 }
 
-#ifdef __EMSCRIPTEN__
-constexpr bool kThreads = false;  // the page's build has none
-#else
-constexpr bool kThreads = true;
-#endif
-
 }  // namespace
 
 struct NavigationSystem::Impl {
@@ -92,7 +86,8 @@ bool NavigationSystem::BakeFrom(std::vector<Vec3> vertices, std::vector<int> ind
     if (useCache) {
         q.key = NavBakeKeyOf(vertices, indices, settings);
         NavBakeOutcome hit;
-        if (OutcomeFromBlob(NavBakeMemoryCache::Find(q.key), q.key, hit)) return impl_->Apply(std::move(hit), q.key, true);
+        if (OutcomeFromBlob(NavBakeMemoryCache::Find(q.key), q.key, hit))
+            return impl_->Apply(std::move(hit), q.key, true);
     }
     q.vertices = std::move(vertices);
     q.indices = std::move(indices);
@@ -106,7 +101,7 @@ bool NavigationSystem::BakeFrom(std::vector<Vec3> vertices, std::vector<int> ind
     impl_->jobFrame = world ? world->time.frameCount : 0;
     impl_->jobKey = q.key;
     impl_->jobKeep = useCache;
-    impl_->job.Start(std::move(q), kThreads);
+    impl_->job.Start(std::move(q), bakeOnWorker);
     return true;
 }
 

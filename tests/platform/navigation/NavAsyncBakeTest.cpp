@@ -127,6 +127,20 @@ TEST_F(AsyncBakeTest, ASecondLoadWhileBakingKeepsOnlyTheNewestMesh) {
     EXPECT_EQ(w.log().Count("NavigationSystem: навигационная сетка построена"), 1);
 }
 
+TEST_F(AsyncBakeTest, WithoutAWorkerTheBakeRunsAtTheStartOfTheSecondFrame) {
+    Nav(w.world()).bakeOnWorker = false;
+    w.Load(BuildWalker);
+    ASSERT_TRUE(Walker(w)->SetDestination({10, 0, 16}));
+    w.Step();
+    EXPECT_TRUE(Nav(w.world()).isBaking()) << "the first frame is drawn without the mesh";
+    EXPECT_FALSE(Walker(w)->isOnNavMesh());
+    w.Step();
+    EXPECT_FALSE(Nav(w.world()).isBaking());
+    EXPECT_TRUE(Walker(w)->isOnNavMesh());
+    EXPECT_TRUE(Walker(w)->hasPath());
+    EXPECT_EQ(CountWarningsAndErrors(w.log()), 0);
+}
+
 TEST_F(AsyncBakeTest, AProcessCacheHitNeedsNoWait) {
     Nav(w.world()).useCache = true;
     w.Load(BuildWalker);
