@@ -74,6 +74,22 @@ TEST_F(AsyncBakeTest, AgentsStandQuietlyAndPlanTheirDestinationOnceTheMeshArrive
     EXPECT_EQ(CountWarningsAndErrors(w.log()), 0) << "waiting for the mesh is no fault";
 }
 
+TEST_F(AsyncBakeTest, AWarpAndAResumingDestinationWhileWaitingTakeEffectWhenTheMeshComes) {
+    w.Load(BuildWalker);
+    NavMeshAgent* agent = Walker(w);
+    agent->SetIsStopped(true);
+    EXPECT_TRUE(agent->Warp({-15, 0, 15})) << "it stands there meanwhile";
+    EXPECT_LT(Horizontal(agent->transform().position(), {-15, 0, 15}), 0.01f);
+    ASSERT_TRUE(agent->SetDestination({15, 0, 15}));
+    EXPECT_FALSE(agent->isStopped()) << "a destination resumes a stopped agent";
+    ASSERT_TRUE(Nav(w.world()).WaitForBake());
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_LT(Horizontal(agent->transform().position(), {-15, 0, 15}), 0.3f) << "put on the mesh where it was warped";
+    w.Advance(15.0);
+    EXPECT_LT(Horizontal(agent->transform().position(), {15, 0, 15}), 0.2f);
+    EXPECT_EQ(CountWarningsAndErrors(w.log()), 0);
+}
+
 TEST_F(AsyncBakeTest, ResetPathWhileWaitingDropsTheKeptDestination) {
     w.Load(BuildWalker);
     NavMeshAgent* agent = Walker(w);

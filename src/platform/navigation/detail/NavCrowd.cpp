@@ -257,7 +257,7 @@ bool NavCrowd::SetDestination(NavMeshAgent& a, const Vec3& target) {
     if (waiting_ && a.crowdIndex_ < 0) {  // planned as soon as the mesh is there
         a.destination_ = target;
         a.pathPending_ = true;
-        a.hasPath_ = a.arrived_ = false;
+        a.hasPath_ = a.arrived_ = a.isStopped_ = false;  // resumes, as a planned path does
         return true;
     }
     if (!Plan(a, target)) return false;
