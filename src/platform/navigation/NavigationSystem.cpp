@@ -141,8 +141,11 @@ bool NavigationSystem::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit
 void NavigationSystem::OnFrameStart() {
     NavBakeJob& job = impl_->job;
     if (!job.active()) return;
-    // Without threads the bake runs at the start of the second frame: the first is drawn.
-    const bool due = job.threaded() ? job.ready() : world && world->time.frameCount > impl_->jobFrame + 1;
+    // Without a thread the bake takes a slice of each frame from the second on: the first
+    // is drawn without it.
+    const bool due = job.threaded() ? job.ready()
+                                    : world && world->time.frameCount > impl_->jobFrame + 1 &&
+                                          job.Advance(std::max(0.0, bakeSliceMs));
     if (due) WaitForBake();
 }
 

@@ -24,8 +24,9 @@ using NavGeometrySource =
 // The world's navigation: bakes the mesh when a scene has loaded, answers queries on it and
 // drives the crowd of NavMeshAgents after Update.
 //
-// With asyncBake a scene load only starts the bake, on a thread of its own (without one,
-// a frame later on the main thread): the first frame is drawn without waiting. The finished
+// With asyncBake a scene load only starts the bake, on a thread of its own (without one, a
+// few milliseconds of each frame's start from the second on): the first frame is drawn
+// without waiting. The finished
 // mesh is swapped in at the start of a frame, so nothing reads the mesh while it is built.
 // Meanwhile agents stand where they are and plan the destinations they were given once the
 // mesh is there; SamplePosition and RandomPoint answer false (RandomPoint still draws its
@@ -48,13 +49,14 @@ public:
     // Half sizes of the box searched for the mesh around a destination or a path end.
     Vec3 snapExtents{5.0f, 10.0f, 5.0f};
     bool asyncBake = false;
-    // Off (a build without threads, the web): an asyncBake runs on the main thread at the
-    // start of the second frame after the load, once the first has been drawn.
+    // Off (a build without threads, the web): an asyncBake runs on the main thread from the
+    // second frame after the load on, bakeSliceMs at the start of each frame (at least a tile).
 #ifdef __EMSCRIPTEN__
     bool bakeOnWorker = false;
 #else
     bool bakeOnWorker = true;
 #endif
+    double bakeSliceMs = 6.0;
     bool useCache = true;                // false: every bake from scratch (measuring the bake)
     std::filesystem::path cacheFolder;   // disk cache; empty: none
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/core/Random.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "support/TestWorld.h"
@@ -143,18 +144,47 @@ TEST_F(AsyncBakeTest, ASecondLoadWhileBakingKeepsOnlyTheNewestMesh) {
     EXPECT_EQ(w.log().Count("NavigationSystem: навигационная сетка построена"), 1);
 }
 
-TEST_F(AsyncBakeTest, WithoutAWorkerTheBakeRunsAtTheStartOfTheSecondFrame) {
-    Nav(w.world()).bakeOnWorker = false;
+TEST_F(AsyncBakeTest, WithoutAWorkerTheBakeTakesASliceOfEveryFrameFromTheSecondOn) {
+    NavigationSystem& nav = Nav(w.world());
+    nav.bakeOnWorker = false;
+    nav.bakeSliceMs = 0;  // a tile a frame
     w.Load(BuildWalker);
     ASSERT_TRUE(Walker(w)->SetDestination({10, 0, 16}));
     w.Step();
-    EXPECT_TRUE(Nav(w.world()).isBaking()) << "the first frame is drawn without the mesh";
-    EXPECT_FALSE(Walker(w)->isOnNavMesh());
-    w.Step();
-    EXPECT_FALSE(Nav(w.world()).isBaking());
+    EXPECT_TRUE(nav.isBaking()) << "the first frame is drawn without the mesh";
+    int frames = 1;
+    for (; frames < 1000 && nav.isBaking(); ++frames) {
+        EXPECT_FALSE(Walker(w)->isOnNavMesh());
+        w.Step();
+    }
+    EXPECT_FALSE(nav.isBaking());
+    EXPECT_GT(frames, 3) << "spread over frames, not one stall";
     EXPECT_TRUE(Walker(w)->isOnNavMesh());
     EXPECT_TRUE(Walker(w)->hasPath());
     EXPECT_EQ(CountWarningsAndErrors(w.log()), 0);
+
+    TestWorld whole;  // the same soup baked in one go
+    Nav(whole.world()).useCache = false;
+    UseGeometry(whole.world(), ObstacleSoup());
+    whole.Load(BuildWalker);
+    EXPECT_EQ(nav.navMesh().polygonCount(), Nav(whole.world()).navMesh().polygonCount());
+    EXPECT_EQ(nav.navMesh().walkableArea(), Nav(whole.world()).navMesh().walkableArea());
+    std::vector<Vec3> sliced, inOneGo;
+    EXPECT_TRUE(nav.CalculatePath({-10, 0, -16}, {10, 0, 16}, sliced));
+    EXPECT_TRUE(Nav(whole.world()).CalculatePath({-10, 0, -16}, {10, 0, 16}, inOneGo));
+    EXPECT_EQ(sliced, inOneGo);
+}
+
+TEST_F(AsyncBakeTest, WithoutAWorkerAPathQueryFinishesTheSlicesAtOnce) {
+    NavigationSystem& nav = Nav(w.world());
+    nav.bakeOnWorker = false;
+    nav.bakeSliceMs = 0;
+    w.Load(BuildWalker);
+    w.Step(2);
+    ASSERT_TRUE(nav.isBaking());
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(nav.CalculatePath({-10, 0, -16}, {10, 0, 16}, corners));
+    EXPECT_FALSE(nav.isBaking());
 }
 
 TEST_F(AsyncBakeTest, AProcessCacheHitNeedsNoWait) {

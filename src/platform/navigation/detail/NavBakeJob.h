@@ -3,6 +3,7 @@
 // thread of its own or on the caller's.
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -45,8 +46,12 @@ public:
     NavBakeJob(const NavBakeJob&) = delete;
     NavBakeJob& operator=(const NavBakeJob&) = delete;
 
-    // Threaded: starts at once on a thread of its own. Otherwise the work waits for Finish.
+    // Threaded: starts at once on a thread of its own. Otherwise the work is done by
+    // Advance, a slice at a time, or by Finish.
     void Start(NavBakeRequest request, bool threaded);
+    // Without a thread: reads the disk cache, or bakes tiles for about that long (at least
+    // one); true once the bake is done.
+    bool Advance(double milliseconds);
     bool active() const { return active_; }
     bool threaded() const { return onThread_; }
     bool ready() const { return done_.load(std::memory_order_acquire); }  // Finish will not wait
@@ -62,6 +67,10 @@ private:
     std::atomic<bool> done_{false};
     bool active_ = false;
     bool onThread_ = false;  // written before the thread starts, read by it
+    // The slices' state without a thread.
+    std::unique_ptr<NavMeshSlicedBuild> sliced_;
+    std::filesystem::path file_;
+    double spentMs_ = 0;
 };
 
 }  // namespace sky
