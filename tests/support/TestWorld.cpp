@@ -56,7 +56,9 @@ void TestWorld::Install() {
     world_->GetSystem<Storage>()->asyncWrites = false;
     // Every test process shares one mesh cache: the city is baked once per machine, not
     // once per test. A key covers all the input, so sharing never changes a mesh.
-    world_->GetSystem<NavigationSystem>()->cacheFolder = SharedNavCacheDir();
+    auto* nav = world_->GetSystem<NavigationSystem>();
+    nav->cacheFolder = SharedNavCacheDir();
+    nav->cacheFilesKept = 256;  // every scene of every test
     world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
     world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
     auto* analytics = world_->GetSystem<AnalyticsSystem>();

@@ -83,6 +83,7 @@ bool NavigationSystem::BakeFrom(std::vector<Vec3> vertices, std::vector<int> ind
     q.settings = settings;
     q.cache = useCache;
     q.cacheFolder = cacheFolder;
+    q.cacheFilesKept = cacheFilesKept;
     if (useCache) {
         q.key = NavBakeKeyOf(vertices, indices, settings);
         NavBakeOutcome hit;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,8 @@ public:
     double bakeSliceMs = 6.0;
     bool useCache = true;                // false: every bake from scratch (measuring the bake)
     std::filesystem::path cacheFolder;   // disk cache; empty: none
+    // Files the folder keeps, the most recently written: a changed city's old meshes go.
+    size_t cacheFilesKept = 8;
 
     // Replaces the mesh; agents are put back on it where they stood and re-plan.
     bool Bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -215,6 +216,29 @@ TEST_F(BakeCacheTest, AnUnwritableFolderOnlyWarns) {
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "кэш навигационной сетки не записан"));
     EXPECT_FALSE(w.log().Contains(LogLevel::Error, ""));
+}
+
+TEST_F(BakeCacheTest, TheFolderKeepsOnlyTheMostRecentMeshes) {
+    fs::create_directories(folder_);
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 5; ++i) {  // meshes of an older city, oldest first
+        const fs::path old = folder_ / ("navmesh-00000000000000" + std::to_string(10 + i) + ".bin");
+        std::ofstream(old) << "old";
+        fs::last_write_time(old, now - std::chrono::hours(100 - i));
+    }
+    std::ofstream(folder_ / "notes.txt") << "not a mesh";
+    TestWorld w;
+    Nav(w.world()).cacheFilesKept = 3;
+    BakeIn(w, ObstacleSoup());
+    const std::vector<fs::path> left = CacheFiles(folder_);
+    ASSERT_EQ(left.size(), 3u);
+    for (const char* gone : {"10", "11", "12"})
+        EXPECT_FALSE(fs::exists(folder_ / ("navmesh-00000000000000" + std::string(gone) + ".bin"))) << gone;
+    EXPECT_TRUE(fs::exists(folder_ / "navmesh-0000000000000014.bin"));
+    EXPECT_TRUE(fs::exists(folder_ / "notes.txt")) << "other files are not the cache's";
+    NavigationSystem::ClearProcessCache();
+    TestWorld next;
+    EXPECT_EQ(BakeIn(next, ObstacleSoup()).source, NavMeshBakeSource::DiskCache) << "the new mesh stays";
 }
 
 TEST_F(BakeCacheTest, UseCacheOffBakesEveryTimeAndWritesNothing) {

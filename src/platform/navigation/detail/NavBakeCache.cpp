@@ -351,4 +351,19 @@ bool WriteNavBakeFile(const std::filesystem::path& file, const NavBakeBytes& byt
     return true;
 }
 
+void PruneNavBakeFolder(const std::filesystem::path& folder, size_t keep) {
+    std::error_code ec;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("navmesh-", 0) != 0 || it->path().extension() != ".bin") continue;
+        std::error_code timeError;
+        const auto time = std::filesystem::last_write_time(it->path(), timeError);
+        if (!timeError) files.emplace_back(time, it->path());
+    }
+    if (files.size() <= keep) return;
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = keep; i < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+}
+
 }  // namespace sky

@@ -42,5 +42,8 @@ std::filesystem::path NavBakeCacheFile(const std::filesystem::path& folder, NavB
 bool ReadNavBakeFile(const std::filesystem::path& file, NavBakeBytes& bytes, std::string& why);
 // A temp file beside it, renamed over it: readers see the old file or the whole new one.
 bool WriteNavBakeFile(const std::filesystem::path& file, const NavBakeBytes& bytes, std::string& why);
+// Keeps the `keep` most recently written cache files of the folder and deletes the rest, so
+// meshes of a city that has since changed do not pile up. Other files are left alone.
+void PruneNavBakeFolder(const std::filesystem::path& folder, size_t keep);
 
 }  // namespace sky

@@ -46,6 +46,8 @@ void KeepBake(const NavBakeRequest& q, const std::filesystem::path& file, NavBak
     if (!file.empty() && !WriteNavBakeFile(file, *bytes, why))
         out.messages.push_back({LogLevel::Warning, "NavigationSystem: кэш навигационной сетки не записан (" +
                                                        file.string() + "): " + why});
+    else if (!file.empty())
+        PruneNavBakeFolder(file.parent_path(), q.cacheFilesKept);
     out.blob = std::move(bytes);
 }
 

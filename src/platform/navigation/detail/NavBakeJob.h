@@ -23,6 +23,7 @@ struct NavBakeRequest {
     NavBakeKey key = 0;
     std::filesystem::path cacheFolder;  // empty: no disk cache
     bool cache = true;                  // false: neither read nor kept anywhere
+    size_t cacheFilesKept = 8;
 };
 
 struct NavBakeOutcome {
