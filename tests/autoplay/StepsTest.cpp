@@ -165,7 +165,7 @@ void TeleportBeside(World& world, GameObject& building) {
 TEST(FinaleStepTest, ClimbsTheFinaleTowerAndTapsThroughTheObstacles) {
     StepRun run(13);
     auto step = std::make_unique<FinaleStep>();
-    step->goChance = 1;
+    step->trip.goChance = 1;
     step->hardHitChance = 1;
     FinaleStep& finale = run.Put(std::move(step));
     PlayOn(run);
@@ -190,7 +190,7 @@ TEST(FinaleStepTest, ClimbsTheFinaleTowerAndTapsThroughTheObstacles) {
 TEST(BossStepTest, FightsTheBossOnItsRoofUntilItFalls) {
     StepRun run(14);
     auto step = std::make_unique<BossStep>();
-    step->goChance = 1;
+    step->trip.goChance = 1;
     BossStep& boss = run.Put(std::move(step));
     PlayOn(run);
     FlyingBotBehavior* bot = nullptr;
@@ -220,7 +220,7 @@ TEST(BossStepTest, FightsTheBossOnItsRoofUntilItFalls) {
 TEST(BossStepTest, ClimbsTheArenaTowerWhenASeriesReachesItsRoof) {
     StepRun run(15);
     auto step = std::make_unique<BossStep>();
-    step->goChance = 1;
+    step->trip.goChance = 1;
     BossStep& boss = run.Put(std::move(step));
     PlayOn(run);
     GameManager::Instance()->MaxJumpHeight = 10000;

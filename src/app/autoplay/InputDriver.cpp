@@ -26,72 +26,63 @@ void InputDriver::Feed(const InputEvent& e) {
     if (onEvent) onEvent(e);
 }
 
-void InputDriver::Key(const std::string& name, bool held) {
-    if (IsHeld(name) == held) return;
+InputEvent InputDriver::Stamped(InputEvent::Kind kind) const {
     InputEvent e;
     e.frame = frame;
-    e.kind = InputEvent::Kind::Key;
+    e.kind = kind;
+    return e;
+}
+
+void InputDriver::Key(const std::string& name, bool held) {
+    if (IsHeld(name) == held) return;
+    InputEvent e = Stamped(InputEvent::Kind::Key);
     e.key = name;
     e.held = held;
     Feed(e);
 }
 
 void InputDriver::Press(const std::string& name) {
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::Press;
+    InputEvent e = Stamped(InputEvent::Kind::Press);
     e.key = name;
     Feed(e);
 }
 
 void InputDriver::MouseButton(int button, bool held) {
     if (IsMouseHeld(button) == held) return;
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::MouseButton;
+    InputEvent e = Stamped(InputEvent::Kind::MouseButton);
     e.id = button;
     e.held = held;
     Feed(e);
 }
 
 void InputDriver::Click(int button) {
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::MouseClick;
+    InputEvent e = Stamped(InputEvent::Kind::MouseClick);
     e.id = button;
     Feed(e);
 }
 
 void InputDriver::MouseTo(Vec2 position) {
     if (position == pointer_) return;
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::MouseTo;
+    InputEvent e = Stamped(InputEvent::Kind::MouseTo);
     e.point = position;
     Feed(e);
 }
 
 void InputDriver::MouseMove(Vec2 delta) {
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::MouseMove;
+    InputEvent e = Stamped(InputEvent::Kind::MouseMove);
     e.point = delta;
     Feed(e);
 }
 
 void InputDriver::Wheel(Vec2 notches) {
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::Wheel;
+    InputEvent e = Stamped(InputEvent::Kind::Wheel);
     e.point = notches;
     Feed(e);
 }
 
 void InputDriver::TouchBegin(int finger, Vec2 position) {
     if (IsTouching(finger)) TouchEnd(finger);
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::TouchBegin;
+    InputEvent e = Stamped(InputEvent::Kind::TouchBegin);
     e.id = finger;
     e.point = position;
     Feed(e);
@@ -100,9 +91,7 @@ void InputDriver::TouchBegin(int finger, Vec2 position) {
 void InputDriver::TouchMove(int finger, Vec2 position) {
     auto it = touches_.find(finger);
     if (it == touches_.end() || it->second == position) return;
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::TouchMove;
+    InputEvent e = Stamped(InputEvent::Kind::TouchMove);
     e.id = finger;
     e.point = position;
     Feed(e);
@@ -110,9 +99,7 @@ void InputDriver::TouchMove(int finger, Vec2 position) {
 
 void InputDriver::TouchEnd(int finger) {
     if (!IsTouching(finger)) return;
-    InputEvent e;
-    e.frame = frame;
-    e.kind = InputEvent::Kind::TouchEnd;
+    InputEvent e = Stamped(InputEvent::Kind::TouchEnd);
     e.id = finger;
     Feed(e);
 }

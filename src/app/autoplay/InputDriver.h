@@ -51,6 +51,8 @@ public:
     void Feed(const InputEvent& event);
 
 private:
+    // An event of this kind at the current frame.
+    InputEvent Stamped(InputEvent::Kind kind) const;
     AutoplayHost& host_;
     std::set<std::string> keys_;
     std::set<int> mouse_;

@@ -16,7 +16,6 @@
 
 namespace sky {
 namespace {
-constexpr double kRetryAfter = 120;
 constexpr int64_t kLookFrames = 10;
 
 bool NamedBoss(const std::string& name) {
@@ -75,14 +74,7 @@ bool BossStep::OnArena() const {
 bool BossStep::Wants(PlayContext& c) {
     Find(c);
     if (c.dialog || !Alive()) return false;
-    if (OnArena() || climbing_) return true;
-    if (c.seconds < giveUpUntil_) return false;
-    if (tower_.centre.y - Climber::PlayerPosition().y > Climber::Reach() - reachMargin) return false;
-    if (c.seconds - askedAt_ >= askEverySeconds) {
-        askedAt_ = c.seconds;
-        wish_ = c.random.Chance(goChance);
-    }
-    return wish_;
+    return OnArena() || trip.Wants(c, tower_);
 }
 
 Vec3 BossStep::Inside(Vec3 p) const {
@@ -132,29 +124,17 @@ void BossStep::Fight(PlayContext& c) {
 
 void BossStep::Act(PlayContext& c) {
     if (OnArena()) {
-        climbing_ = false;
+        trip.Stop();
         Fight(c);
         return;
     }
-    if (!climbing_) {
-        climbing_ = true;
-        startedAt_ = c.seconds;
-        climber_.Start(tower_);
-        walk_.Reset();
-    }
-    if (c.seconds - startedAt_ > giveUpSeconds || climber_.failedSeries() >= 4) {
-        climbing_ = false;
-        wish_ = false;
-        giveUpUntil_ = c.seconds + kRetryAfter;
-        c.pilot.Halt();
-        return;
-    }
-    if (climber_.Step(c) == Climber::State::OnRoof) walk_.Towards(c, Inside(arena_.centre), 0.3f);
+    if (!trip.climbing()) walk_.Reset();
+    if (trip.Climb(c, tower_) == RoofTrip::Result::OnRoof) walk_.Towards(c, Inside(arena_.centre), 0.3f);
 }
 
 void BossStep::Yield(PlayContext& c) {
     c.pilot.Halt();
-    climbing_ = false;
+    trip.Stop();
 }
 
 void BossStep::OnRelaunch() {
@@ -164,9 +144,7 @@ void BossStep::OnRelaunch() {
     marks_.clear();
     lookedAt_ = -1;
     searched_ = false;
-    climbing_ = false;
-    askedAt_ = -1e9;
-    giveUpUntil_ = 0;
+    trip.Forget();
 }
 
 }  // namespace sky

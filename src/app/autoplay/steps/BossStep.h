@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/autoplay/PolicyStep.h"
-#include "app/autoplay/steps/Climber.h"
+#include "app/autoplay/steps/RoofTrip.h"
 #include "app/autoplay/steps/Walk.h"
 #include "platform/core/Object.h"
 
@@ -20,10 +20,7 @@ class GrenadeController;
 // off the marks where its bombs will fall and away from the roof's edge.
 class BossStep : public PolicyStep {
 public:
-    float goChance = 0.5f;  // asked again every askEverySeconds while the roof is in reach
-    double askEverySeconds = 60;
-    float reachMargin = 1.5f;
-    double giveUpSeconds = 60;
+    RoofTrip trip;
     float edgeMargin = 3;      // metres kept from the roof's edge
     float bombClearance = 4;   // metres kept from a bomb's mark
 
@@ -48,12 +45,6 @@ private:
     Climber::Roof arena_;   // the flight volume's floor: where the fight is
     Climber::Roof tower_;   // the building under it: what is climbed
     bool searched_ = false;
-    bool wish_ = false;
-    double askedAt_ = -1e9;
-    bool climbing_ = false;
-    double startedAt_ = 0;
-    double giveUpUntil_ = 0;
-    Climber climber_;
     Walk walk_;
     std::vector<Ref<GrenadeController>> grenades_;
     std::vector<Ref<GameObject>> marks_;

@@ -11,7 +11,6 @@
 
 namespace sky {
 namespace {
-constexpr double kRetryAfter = 120;
 // Where on its swing a stop is a hard hit (power 0.8 or more): just below the middle,
 // on the way up, as the slider's colour zone shows.
 constexpr float kHardFrom = 0.44f, kHardTo = 0.5f;
@@ -34,8 +33,7 @@ void FinaleStep::Find(PlayContext& c) {
 bool FinaleStep::Running() const { return finale_ && finale_->gameObject().activeSelf(); }
 
 bool FinaleStep::InReach() const {
-    return zone_ && zone_->gameObject().activeInHierarchy() &&
-           roof_.centre.y - Climber::PlayerPosition().y <= Climber::Reach() - reachMargin;
+    return zone_ && zone_->gameObject().activeInHierarchy() && trip.InReach(roof_);
 }
 
 bool FinaleStep::Wants(PlayContext& c) {
@@ -45,14 +43,9 @@ bool FinaleStep::Wants(PlayContext& c) {
         GameObject* panel = finale_->powerAdjustUI.Get();
         return !c.dialog || (panel && c.dialogPath.compare(0, panel->Path().size(), panel->Path()) == 0);
     }
-    if (c.dialog || c.seconds < giveUpUntil_) return false;
-    if (climbing_) return true;
-    if (!InReach()) return false;
-    if (c.seconds - askedAt_ >= askEverySeconds) {
-        askedAt_ = c.seconds;
-        wish_ = c.random.Chance(goChance);
-    }
-    return wish_;
+    if (c.dialog) return false;
+    if (!trip.climbing() && !InReach()) return false;
+    return trip.Wants(c, roof_);
 }
 
 void FinaleStep::Play(PlayContext& c) {
@@ -84,42 +77,28 @@ void FinaleStep::Act(PlayContext& c) {
     if (Running()) {
         if (!wasRunning_) ++finales_;
         wasRunning_ = true;
-        climbing_ = false;
+        trip.Stop();
         Play(c);
         return;
     }
     wasRunning_ = false;
-    if (!climbing_) {
-        climbing_ = true;
-        startedAt_ = c.seconds;
-        climber_.Start(roof_);
-    }
-    if (c.seconds - startedAt_ > giveUpSeconds || climber_.failedSeries() >= 4) {
-        climbing_ = false;
-        wish_ = false;
-        giveUpUntil_ = c.seconds + kRetryAfter;
-        c.pilot.Halt();
-        return;
-    }
     // On the roof the zone is all of it: into its middle.
-    if (climber_.Step(c) == Climber::State::OnRoof) c.pilot.Steer(c.world, roof_.centre, false);
+    if (trip.Climb(c, roof_) == RoofTrip::Result::OnRoof) c.pilot.Steer(c.world, roof_.centre, false);
 }
 
 void FinaleStep::Yield(PlayContext& c) {
     c.pilot.Halt();
-    if (!Running()) climbing_ = false;
+    if (!Running()) trip.Stop();
 }
 
 void FinaleStep::OnRelaunch() {
     zone_ = {};
     finale_ = {};
     searched_ = false;
-    climbing_ = false;
+    trip.Forget();
     wasRunning_ = false;
     encounter_ = false;
     tapped_ = false;
-    askedAt_ = -1e9;
-    giveUpUntil_ = 0;
 }
 
 }  // namespace sky

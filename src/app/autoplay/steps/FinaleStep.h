@@ -1,6 +1,6 @@
 #pragma once
 #include "app/autoplay/PolicyStep.h"
-#include "app/autoplay/steps/Climber.h"
+#include "app/autoplay/steps/RoofTrip.h"
 #include "platform/core/Object.h"
 
 namespace sky {
@@ -14,11 +14,8 @@ class PostLevelWinZone;
 // near the middle on the way up for a hard hit, or now and then anywhere.
 class FinaleStep : public PolicyStep {
 public:
-    float goChance = 0.5f;     // asked again every askEverySeconds while the roof is in reach
-    double askEverySeconds = 60;
+    RoofTrip trip;
     float hardHitChance = 0.8f;  // per encounter
-    float reachMargin = 1.5f;
-    double giveUpSeconds = 60;
 
     const char* name() const override { return "finale"; }
     bool Wants(PlayContext& c) override;
@@ -39,18 +36,12 @@ private:
     Ref<PostLevelController> finale_;
     Climber::Roof roof_;
     bool searched_ = false;
-    bool wish_ = false;
-    double askedAt_ = -1e9;
-    bool climbing_ = false;
-    double startedAt_ = 0;
-    double giveUpUntil_ = 0;
     bool wasRunning_ = false;
     bool encounter_ = false;
     bool aimHard_ = true;
     bool tapped_ = false;
     int finales_ = 0;
     int taps_ = 0;
-    Climber climber_;
 };
 
 }  // namespace sky

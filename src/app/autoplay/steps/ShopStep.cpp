@@ -15,8 +15,6 @@
 
 namespace sky {
 namespace {
-constexpr double kGiveUpSeconds = 40;
-constexpr double kRetryAfter = 90;
 constexpr const char* kCardPrefix = "PetCard_";
 
 int Price(const PetController& pet) { return static_cast<int>(std::floor(pet.petPrice)); }
@@ -49,7 +47,7 @@ PetController* ShopStep::Cheapest() const {
 }
 
 bool ShopStep::Wished(PlayContext& c) {
-    if (c.seconds < giveUpUntil_ || shops_.empty()) return false;
+    if (errand_.resting(c.seconds) || shops_.empty()) return false;
     const PetController* cheapest = Cheapest();
     if (!cheapest || Wins() < Price(*cheapest)) return false;
     if (Wins() != decidedAtWins_) {
@@ -96,10 +94,9 @@ void ShopStep::Answer(PlayContext& c, PetShopManager& shop) {
         return;
     }
     // Done here for a while.
-    giveUpUntil_ = c.seconds + kRetryAfter;
+    errand_.Rest(c.seconds);
     wish_ = false;
     boughtThisVisit_ = 0;
-    startedAt_ = -1;
     for (const std::string& b : c.DialogButtons())
         if (b.size() >= 11 && b.compare(b.size() - 11, 11, "/ExitButton") == 0) {
             c.pilot.Click(c.world, b);
@@ -115,26 +112,14 @@ void ShopStep::Act(PlayContext& c) {
     Ref<PetShopManager> nearest;
     for (const Ref<PetShopManager>& s : shops_)
         if (s && s->shopCollider) nearest = s;
-    if (!nearest) return;
-    if (startedAt_ < 0) {
-        startedAt_ = c.seconds;
-        walk_.Reset();
-    }
-    if (c.seconds - startedAt_ > kGiveUpSeconds) {
-        giveUpUntil_ = c.seconds + kRetryAfter;
-        startedAt_ = -1;
-        c.pilot.Halt();
-        return;
-    }
-    walk_.Towards(c, nearest->shopCollider->bounds().center, 0.3f);
+    if (nearest) errand_.Go(c, nearest->shopCollider->bounds().center, 0.3f);
 }
 
 void ShopStep::OnRelaunch() {
     shops_.clear();
     pets_.clear();
     searched_ = false;
-    startedAt_ = -1;
-    giveUpUntil_ = 0;
+    errand_.Forget();
     decidedAtWins_ = -1;
     boughtThisVisit_ = 0;
     patience_.Reset();

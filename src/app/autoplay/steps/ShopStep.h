@@ -4,7 +4,7 @@
 
 #include "app/autoplay/PolicyStep.h"
 #include "app/autoplay/steps/Patience.h"
-#include "app/autoplay/steps/Walk.h"
+#include "app/autoplay/steps/Errand.h"
 #include "platform/core/Object.h"
 
 namespace sky {
@@ -45,10 +45,8 @@ private:
     bool wish_ = false;
     int boughtThisVisit_ = 0;
     int bought_ = 0;
-    Walk walk_;
+    Errand errand_{40, 90};
     Patience patience_;
-    double startedAt_ = -1;
-    double giveUpUntil_ = 0;
 };
 
 }  // namespace sky
