@@ -65,7 +65,7 @@ uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
-uniform vec4 u_fogParams;  // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec4 u_fogParams;  // start, end, density; the formula is FOG_MODE (0 off, 1 linear, 2 exp, 3 exp2)
 uniform vec3 u_fogColor;
 // LIGHT_SLOTS is fixed per program variant: a constant loop the software rasteriser
 // unrolls, where a uniform count cost it a gather per pixel and light.
@@ -99,14 +99,19 @@ vec3 Lighting(vec3 n, vec3 p) {
 }
 
 vec3 Fog(vec3 color, vec3 p) {
-    float mode = u_fogParams.w;
-    if (mode < 0.5) return color;
+#if FOG_MODE == 0
+    return color;
+#else
     float d = distance(p, u_cameraPos);
-    float f;
-    if (mode < 1.5) f = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-3), 0.0, 1.0);
-    else if (mode < 2.5) f = exp(-u_fogParams.z * d);
-    else f = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+#if FOG_MODE == 1
+    float f = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-3), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-u_fogParams.z * d);
+#else
+    float f = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+#endif
     return mix(u_fogColor, color, f);
+#endif
 }
 
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
