@@ -245,8 +245,9 @@ int App::RunBenchmark() {
                 1000.0 * n / total, p95, Ms(step) / n, cpu / n);
     if (renderer_) {
         const RenderStats& s = renderer_->stats();
-        std::printf("benchmark: %zu draw calls, %zu instances, %zu triangles, %zu culled; %s\n", s.drawCalls,
-                    s.instances, s.triangles, s.culled, window_->glDescription().c_str());
+        std::printf("benchmark: %zu draw calls, %zu instances, %zu triangles, %zu culled; 3D at %.2f of the "
+                    "resolution; %s\n",
+                    s.drawCalls, s.instances, s.triangles, s.culled, s.renderScale, window_->glDescription().c_str());
     }
     return 0;
 }

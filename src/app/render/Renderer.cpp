@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -46,6 +48,10 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(GlProfile profile, std::string& error) {
     if (!shaders_.Init(profile, error)) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos;
     glGenVertexArrays(1, &emptyVao_);
     text_.Init();
     particles_.Init();
@@ -78,8 +84,18 @@ void Renderer::Render(const World& world, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!registry) return;
+    const float scale = renderScale > 0 ? std::min(1.0f, renderScale) : RenderScaleFor(software_, width, height);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool scaled = (sceneWidth < width || sceneHeight < height) && sceneTarget_.Begin(sceneWidth, sceneHeight);
+    if (scaled) {
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    stats_.renderScale = scaled ? static_cast<float>(sceneWidth) / static_cast<float>(width) : 1.0f;
     for (const Camera* c : cameras_)
-        if (!c->targetTexture) DrawCamera(world, *c, settings, width, height);
+        if (!c->targetTexture) DrawCamera(world, *c, settings, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
+    if (scaled) sceneTarget_.Present(static_cast<unsigned>(screen), width, height);
     if (frames_ % 300 == 0) {
         meshes_.Collect();
         CollectTargets();

@@ -7,6 +7,7 @@
 #include "app/render/DrawList.h"
 #include "app/render/MeshCache.h"
 #include "app/render/ParticleRenderer.h"
+#include "app/render/SceneTarget.h"
 #include "app/render/ShaderLibrary.h"
 #include "app/render/StreamBuffer.h"
 #include "app/render/TextRenderer.h"
@@ -22,6 +23,7 @@ struct RenderStats {
     size_t instances = 0;
     size_t triangles = 0;  // of the mesh batches
     size_t culled = 0;
+    float renderScale = 1;  // of the screen's cameras
 };
 
 // Draws a world's cameras with OpenGL (3.3 core or ES 3.0): opaque
@@ -40,6 +42,9 @@ public:
     // target texture draw into their own framebuffers first.
     void Render(const World& world, int width, int height);
     const RenderStats& stats() const { return stats_; }
+    // The share of the screen's resolution the screen's cameras draw at; 0 picks it from
+    // the GL (RenderScaleFor). The UI always draws at the full size.
+    float renderScale = 0;
     // The GL texture a RenderTexture was last drawn into (by its id); 0 before any.
     unsigned TextureFor(uint64_t renderTextureId) const;
 
@@ -55,6 +60,8 @@ private:
 
     ShaderLibrary shaders_;
     MeshCache meshes_;
+    SceneTarget sceneTarget_;
+    bool software_ = false;  // the GL rasterises on the CPU
     TextRenderer text_;
     ParticleRenderer particles_;
     DrawList list_;
