@@ -152,7 +152,9 @@ void DrawText(ImDrawList& dl, ImFont& font, const Mapping& m, const UIDrawItem& 
     if (text.backgroundColor.a > 0) {
         Color bg = text.backgroundColor;
         bg.a *= item.groupAlpha;
+        dl.PushTextureID(OverlayRenderer::FlatTexture());
         dl.AddRectFilled(tl, br, ToImColor(bg), 8.0f);
+        dl.PopTextureID();
     }
     const auto& runs = text.runs();
     if (runs.empty()) return;
@@ -297,7 +299,11 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const
             const Graphic* g = item.graphic.Get();
             if (!g) continue;
             if (item.clipped) dl.PushClipRect(m.Min(item.clip), m.Max(item.clip), true);
-            if (const auto* img = dynamic_cast<const Image*>(g)) DrawImage(dl, m, item, *img);
+            if (const auto* img = dynamic_cast<const Image*>(g)) {
+                dl.PushTextureID(OverlayRenderer::FlatTexture());
+                DrawImage(dl, m, item, *img);
+                dl.PopTextureID();
+            }
             else if (const auto* raw = dynamic_cast<const RawImage*>(g)) DrawRawImage(dl, m, item, *raw, renderer);
             else if (const auto* txt = dynamic_cast<const Text*>(g)) DrawText(dl, *state_->font, m, item, *txt);
             if (item.clipped) dl.PopClipRect();

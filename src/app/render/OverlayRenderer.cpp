@@ -31,17 +31,30 @@ layout(location = 0) out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
+const char* const kFlatFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+// Never a GL texture name: names are small positive numbers.
+const intptr_t kFlatTexture = -1;
+
 GLuint TextureOf(ImTextureID id) { return static_cast<GLuint>(reinterpret_cast<intptr_t>(id)); }
 
 }  // namespace
 
 OverlayRenderer::~OverlayRenderer() { Shutdown(); }
 
+void* OverlayRenderer::FlatTexture() { return reinterpret_cast<void*>(kFlatTexture); }
+
 void OverlayRenderer::Shutdown() {
     if (program_) glDeleteProgram(program_);
+    if (flat_) glDeleteProgram(flat_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    program_ = vao_ = fontTexture_ = 0;
+    program_ = flat_ = vao_ = fontTexture_ = 0;
     vertices_ = StreamBuffer(StreamBuffer::Kind::Vertices);
     indices_ = StreamBuffer(StreamBuffer::Kind::Indices);
 }
@@ -51,6 +64,9 @@ bool OverlayRenderer::Init(GlProfile profile, std::string& error) {
     if (!program_) return false;
     projection_ = glGetUniformLocation(program_, "u_projection");
     texture_ = glGetUniformLocation(program_, "u_texture");
+    flat_ = LinkProgram(profile, "", kVertex, kFlatFragment, error);
+    if (!flat_) return false;
+    flatProjection_ = glGetUniformLocation(flat_, "u_projection");
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -93,9 +109,12 @@ void OverlayRenderer::SetState(const ImDrawData& data, int framebufferWidth, int
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
     const float projection[16] = {2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0,
                                   (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+    glUseProgram(flat_);
+    glUniformMatrix4fv(flatProjection_, 1, GL_FALSE, projection);
     glUseProgram(program_);
     glUniform1i(texture_, 0);
     glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
+    bound_ = program_;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 }
@@ -123,7 +142,13 @@ void OverlayRenderer::Draw(const ImDrawData& data) {
             if (x1 <= x0 || y1 <= y0 || cmd.ElemCount == 0) continue;
             glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(framebufferHeight) - y1),
                       static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
-            glBindTexture(GL_TEXTURE_2D, TextureOf(cmd.GetTexID()));
+            const bool flat = reinterpret_cast<intptr_t>(cmd.GetTexID()) == kFlatTexture;
+            const unsigned program = flat ? flat_ : program_;
+            if (program != bound_) {
+                glUseProgram(program);
+                bound_ = program;
+            }
+            if (!flat) glBindTexture(GL_TEXTURE_2D, TextureOf(cmd.GetTexID()));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));

@@ -24,12 +24,17 @@ public:
     void Shutdown();
     // Into the current framebuffer, which is the data's display size times its scale.
     void Draw(const ImDrawData& data);
+    // The texture id to push around flat-coloured shapes (panels, bars): they are drawn
+    // without a texture fetch, which a software rasteriser pays for on every pixel.
+    static void* FlatTexture();
 
 private:
     void SetState(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
 
-    unsigned program_ = 0, vao_ = 0, fontTexture_ = 0;
-    int projection_ = -1, texture_ = -1;
+    // program_ samples the command's texture; flat_ uses the vertex colour alone.
+    unsigned program_ = 0, flat_ = 0, vao_ = 0, fontTexture_ = 0;
+    int projection_ = -1, texture_ = -1, flatProjection_ = -1;
+    unsigned bound_ = 0;  // the program in use
     StreamBuffer vertices_{StreamBuffer::Kind::Vertices};
     StreamBuffer indices_{StreamBuffer::Kind::Indices};
 };
