@@ -25,6 +25,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/text/Format.h"
 
 namespace sky {
 namespace {
@@ -79,6 +81,12 @@ bool App::OpenDisplay() {
 
 void App::BuildWorld() {
     world_ = CreateCityWorld(options_, options_.headless);
+    // On screen the first frame does not wait for the navigation bake. Runs that must come
+    // out the same every time (headless, screenshots, scripts) keep it in the load, and so
+    // does the frame benchmark, whose frames a bake behind them would slow.
+    if (auto* nav = world_->GetSystem<NavigationSystem>())
+        nav->asyncBake = !options_.headless && options_.screenshotPath.empty() && options_.scriptPath.empty() &&
+                         !options_.benchmarkFrames;
 #ifdef __EMSCRIPTEN__
     WebPage::WatchStorage(*world_);  // before the city loads: its first saves count too
 #endif
@@ -147,6 +155,10 @@ void App::Frame(double dt) {
         }
     }
     if (window_) window_->Swap();
+    if (framesRun_ == 1)
+        Log::Info("App: первый кадр через " + text::Fixed(Ms(std::chrono::steady_clock::now() - startedAt_), 1) +
+                  " мс после запуска (окно и рендерер " + text::Fixed(displayMs_, 1) + " мс, мир " +
+                  text::Fixed(worldMs_, 1) + " мс)");
 }
 
 void App::AdvanceFrame() { Frame(dt_); }
@@ -271,11 +283,15 @@ int App::Start() {
     }
     // The autoplayer plays headless at a fixed frame time, on a world of its own.
     if (options_.autoplays()) return RunAutoplay(options_, std::cout, std::cerr);
+    const auto displayStart = std::chrono::steady_clock::now();
     if (!options_.headless && !OpenDisplay()) return 1;
     dt_ = options_.fixedDt.value_or(kDefaultFixedDt);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    const auto worldStart = std::chrono::steady_clock::now();
+    displayMs_ = Ms(worldStart - displayStart);
     BuildWorld();
+    worldMs_ = Ms(std::chrono::steady_clock::now() - worldStart);
     lastFrame_ = std::chrono::steady_clock::now();
     return -1;
 }

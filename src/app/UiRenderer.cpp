@@ -73,6 +73,13 @@ void DrawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const I
             dl.PushClipRect(m.Min(item.rect), m.Max(item.rect), true);
         }
         auto at = [&](float deg) { return c + u * std::cos(glm::radians(deg)) + v * std::sin(glm::radians(deg)); };
+        if (img.fillInEllipse && std::abs(sweep) >= 359.9f) {
+            // A whole disc as one convex shape: a fan's anti-aliased seams would show as
+            // spokes through a translucent disc.
+            for (int i = 0; i < steps; ++i) dl.PathLineTo(m.Point(at(start + 360.0f * static_cast<float>(i) / static_cast<float>(steps))));
+            dl.PathFillConvex(col);
+            return;
+        }
         Vec2 prev = at(start);
         for (int i = 1; i <= steps; ++i) {
             Vec2 next = at(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
@@ -108,6 +115,7 @@ struct Piece {
     ImU32 color;
     bool bold;
     float width;
+    ImU32 outline = 0;  // transparent: none
 };
 struct Line {
     std::vector<Piece> pieces;
@@ -159,15 +167,21 @@ void DrawText(ImDrawList& dl, ImFont& font, const Mapping& m, const UIDrawItem& 
     const auto& runs = text.runs();
     if (runs.empty()) return;
     const float boxW = br.x - tl.x, boxH = br.y - tl.y;
+    // The material's outline keeps a label readable over a busy city behind the HUD.
+    const auto material = text.activeMaterial();
+    const float outlineWidth = material ? material->GetFloat("_OutlineWidth") : 0.0f;
+    const Color outlineColor = material ? material->GetColor("_OutlineColor", Color::Clear()) : Color::Clear();
     std::vector<Line> lines(1);
     for (const TextRun& run : runs) {
         const Color c = text.RunDrawColor(run);
         const float size = run.style.size * item.pixelScale / m.sy;
         const char* s = run.text.data();
         const char* end = s + run.text.size();
+        ImU32 outline = 0;
+        if (outlineWidth > 0 && outlineColor.a > 0) outline = ToImColor(Color(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a));
         while (true) {
             const char* nl = std::find(s, end, '\n');
-            Piece p{s, nl, size, ToImColor(c), run.style.bold || text.bold, 0};
+            Piece p{s, nl, size, ToImColor(c), run.style.bold || text.bold, 0, outline};
             AddPiece(lines, font, p, boxW, text.wordWrap);
             if (lines.back().height == 0) lines.back().height = size;
             if (nl == end) break;
@@ -186,6 +200,12 @@ void DrawText(ImDrawList& dl, ImFont& font, const Mapping& m, const UIDrawItem& 
             if (p.begin < p.end && (p.color >> IM_COL32_A_SHIFT) != 0) {
                 // Runs of a line share its baseline; smaller ones sit lower.
                 ImVec2 pos(x, y + (l.height - p.size) * 0.8f);
+                if ((p.outline >> IM_COL32_A_SHIFT) != 0) {
+                    const float o = std::max(1.0f, outlineWidth * p.size * 0.25f);
+                    const ImVec2 offsets[] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {o, o}, {-o, o}, {o, -o}, {-o, -o}};
+                    for (const ImVec2& d : offsets)
+                        dl.AddText(&font, p.size, ImVec2(pos.x + d.x, pos.y + d.y), p.outline, p.begin, p.end);
+                }
                 dl.AddText(&font, p.size, pos, p.color, p.begin, p.end);
                 // No bold face is loaded: a second pass a hair to the right thickens the strokes.
                 if (p.bold) dl.AddText(&font, p.size, ImVec2(pos.x + std::max(1.0f, p.size * 0.04f), pos.y), p.color,
@@ -227,6 +247,8 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, GlProfile profile, st
     builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
     builder.AddChar(0x2014);  // em dash
     builder.AddChar(0x2116);  // numero sign
+    builder.AddChar(0x25B6);  // pointing triangles of the hints
+    builder.AddChar(0x25C0);
     builder.BuildRanges(&state_->ranges);
     if (std::FILE* f = std::fopen(kFontPath, "rb")) {
         std::fclose(f);

@@ -144,7 +144,9 @@ void BotBehavior::Update() {
             // patrol point beyond it: that close counts as arrived too.
             const NavMeshAgent* agent = navAgent.Get();
             const float arrived = agent ? std::max(kArrivedDistance, agent->stoppingDistance) : kArrivedDistance;
-            if (!isWaiting && agent && (!agent->hasPath() || agent->remainingDistance() < arrived))
+            // A pending path is planned when the mesh comes: nothing to wait out before.
+            if (!isWaiting && agent && !agent->pathPending() &&
+                (!agent->hasPath() || agent->remainingDistance() < arrived))
                 waitRoutine_ = StartRoutine(WaitAndPatrol());
             break;
         }
@@ -268,7 +270,8 @@ void BotBehavior::ResetBotState() {
             agent->SetIsStopped(false);
             agent->updateRotation = true;
             agent->speed = patrolSpeed;
-            if (agent->isActiveAndEnabled() && agent->isOnNavMesh()) StartPatrolling();
+            if (agent->isActiveAndEnabled() && (agent->isOnNavMesh() || agent->isWaitingForNavMesh()))
+                StartPatrolling();
         }
         if (gameObject().activeInHierarchy()) StartDetection();
     } catch (...) {

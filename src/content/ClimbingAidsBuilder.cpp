@@ -157,16 +157,10 @@ ClimbingBonusController* AddClimbingOffer(World& world, const std::string& name,
     GameObject* point = world.CreateObject(name + "_ClimbPoint");
     point->transform().SetPosition(climbTo);
 
-    AdOfferParts panel = EnsureAdOfferDialog(world, "ClimbingOffer", "Climb");
     auto* offer = zone->AddComponent<ClimbingBonusController>();
     offer->oneTimeBonus = oneTime;
     offer->climbingTeleportLocation = point;
-    offer->adOverlay = panel.adOverlay;
-    offer->confirmationOverlay = panel.panel;
-    offer->yesButton = panel.yes;
-    offer->noButton = panel.no;
-    offer->confirmationText = panel.question;
-    offer->mainGameCanvas = HudCanvas(world);
+    WireAdOfferDialog(world, *offer, "ClimbingOffer", "Climb");
     return offer;
 }
 

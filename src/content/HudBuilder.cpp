@@ -107,15 +107,18 @@ GameObject* BuildHud(World& world) {
     Text* nick = UiText(world, "PlayerNickName", hud, kTop, kTop, {0, -kEdge}, {340, 56}, 36, TextAlignment::MiddleCenter);
     nick->bold = true;
     nick->richText = false;
+    MakeOutlined(*nick);
     player->PlayerNickName = nick;
     player->CurrentHeightText =
         UiText(world, "CurrentHeight", hud, kTop, kTop, {0, -(kEdge + 60)}, {340, 48}, 30, TextAlignment::MiddleCenter);
+    MakeOutlined(*player->CurrentHeightText.Get());
     Text* heightPopUp = UiText(world, "HeightBonusMessage", hud, kCentre, kCentre, {0, 260}, {700, 110}, 72,
                                TextAlignment::MiddleCenter);
     Text* jumpPopUp = UiText(world, "JumpBonusMessage", hud, kCentre, kCentre, {0, 140}, {700, 110}, 72,
                              TextAlignment::MiddleCenter);
     for (Text* popUp : {heightPopUp, jumpPopUp}) {
         popUp->bold = true;
+        MakeOutlined(*popUp);
         popUp->gameObject().SetActive(false);
     }
     player->HeightBonusMessageText = heightPopUp;

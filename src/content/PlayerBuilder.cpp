@@ -299,17 +299,23 @@ void BuildMobileControls(World& world, GameObject* canvasObject) {
     // the jump button on the right with the zoom slider standing above it, clear of it
     // and of the settings button in the top corner even on a landscape phone.
     GameObject* stickObj = UiElement(world, "Joystick", canvasObject, layout::kBottomLeft, {210, 210}, {320, 320});
-    stickObj->AddComponent<Image>()->color = Color(1, 1, 1, 0.25f);
+    auto* stickImage = stickObj->AddComponent<Image>();
+    stickImage->color = Color(1, 1, 1, 0.25f);
+    MakeRound(*stickImage);
     auto* stick = stickObj->AddComponent<Joystick>();
     GameObject* handle = UiElement(world, "Handle", stickObj, layout::kCentre, {0, 0}, {140, 140});
-    handle->AddComponent<Image>()->color = Color(1, 1, 1, 0.6f);
-    handle->GetComponent<Image>()->raycastTarget = false;
+    auto* handleImage = handle->AddComponent<Image>();
+    handleImage->color = Color(1, 1, 1, 0.6f);
+    handleImage->raycastTarget = false;
+    MakeRound(*handleImage);
     stick->handle = handle->GetComponent<RectTransform>();
 
     constexpr float kJumpSize = 240, kJumpCentre = 190;
     GameObject* jumpObj =
         UiElement(world, "JumpButton", canvasObject, layout::kBottomRight, {-kJumpCentre, kJumpCentre}, {kJumpSize, kJumpSize});
-    jumpObj->AddComponent<Image>()->color = Color(0.2f, 0.75f, 1, 0.8f);
+    auto* jumpImage = jumpObj->AddComponent<Image>();
+    jumpImage->color = Color(0.2f, 0.75f, 1, 0.8f);
+    MakeRound(*jumpImage);
     auto* jump = jumpObj->AddComponent<Button>();
     GameObject* label = UiElement(world, "Text", jumpObj, layout::kCentre, {0, 0}, {kJumpSize, kJumpSize});
     auto* text = label->AddComponent<Text>();
@@ -327,7 +333,9 @@ void BuildMobileControls(World& world, GameObject* canvasObject) {
     auto* slider = sliderObj->AddComponent<Slider>();
     slider->direction = SliderDirection::BottomToTop;
     GameObject* sliderHandle = UiElement(world, "Handle", sliderObj, {0.5f, 0}, {0, 0}, {kKnob, kKnob});
-    sliderHandle->AddComponent<Image>()->raycastTarget = false;
+    auto* knob = sliderHandle->AddComponent<Image>();
+    knob->raycastTarget = false;
+    MakeRound(*knob);
     slider->handleRect = sliderHandle->GetComponent<RectTransform>();
     // Only a phone shows it; the input manager does so when it sets the range.
     sliderObj->SetActive(false);

@@ -230,14 +230,8 @@ PortalController* AddPortal(World& world, Vec3 position, int price, Vec3 destina
     Trigger(offerZone, Vec3(width, 3, 3), Vec3(0, 1.5f, 0));
     Sign3D(world, offerZone, Vec3(0, 2.4f, 0), "OPEN FOR FREE (AD)", Color(0.5f, 1, 0.7f), 0.6f);
     auto* offer = offerZone->AddComponent<OpenPortalBonusController>();
-    PortalOfferParts panel = EnsurePortalOffer(world);
     offer->targetPortal = portal;
-    offer->adOverlay = panel.adOverlay;
-    offer->confirmationOverlay = panel.panel;
-    offer->yesButton = panel.yes;
-    offer->noButton = panel.no;
-    offer->confirmationText = panel.question;
-    offer->mainGameCanvas = HudCanvas(world);
+    WireAdOfferDialog(world, *offer, "PortalOffer", "Portal");
     return portal;
 }
 

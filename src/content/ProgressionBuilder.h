@@ -7,6 +7,7 @@
 #include "content/UiKit.h"
 
 namespace sky {
+class AdOfferComponent;
 class Button;
 class GameObject;
 class GameWinController;
@@ -57,8 +58,8 @@ struct AdOfferParts {
     Ref<Text> question;
 };
 AdOfferParts EnsureAdOfferDialog(World& world, const std::string& rootName, const std::string& title);
-using PortalOfferParts = AdOfferParts;
-PortalOfferParts EnsurePortalOffer(World& world);
+// Hands an offer that dialog (built on first use) and the HUD it hides while asking.
+void WireAdOfferDialog(World& world, AdOfferComponent& offer, const std::string& rootName, const std::string& title);
 
 // Wires the panel, the sign and the buttons into a station.
 void WireRebirthPanel(World& world, RebirthController& station);

@@ -15,6 +15,7 @@
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "progression/AdOfferComponent.h"
 #include "progression/GameWinController.h"
 #include "progression/RebirthController.h"
 
@@ -87,8 +88,6 @@ KeepHeightOfferParts EnsureKeepHeightOffer(World& world) {
     return parts;
 }
 
-PortalOfferParts EnsurePortalOffer(World& world) { return EnsureAdOfferDialog(world, "PortalOffer", "Portal"); }
-
 AdOfferParts EnsureAdOfferDialog(World& world, const std::string& rootName, const std::string& title) {
     GameObject* root = world.Find(rootName, true);
     if (!root) {
@@ -113,6 +112,16 @@ AdOfferParts EnsureAdOfferDialog(World& world, const std::string& rootName, cons
     parts.no = parts.panel->FindChild("NoButton")->GetComponent<Button>();
     parts.question = parts.panel->FindChild("Question")->GetComponent<Text>();
     return parts;
+}
+
+void WireAdOfferDialog(World& world, AdOfferComponent& offer, const std::string& rootName, const std::string& title) {
+    AdOfferParts panel = EnsureAdOfferDialog(world, rootName, title);
+    offer.adOverlay = panel.adOverlay;
+    offer.confirmationOverlay = panel.panel;
+    offer.yesButton = panel.yes;
+    offer.noButton = panel.no;
+    offer.confirmationText = panel.question;
+    offer.mainGameCanvas = HudCanvas(world);
 }
 
 // ---------------------------------------------------------------- rebirth

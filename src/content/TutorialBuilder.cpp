@@ -109,6 +109,14 @@ GameObject* HintImage(World& world, GameObject* parent, const char* name, Vec2 a
     return &image->gameObject();
 }
 
+// A pointing triangle: bars read as dashes, not as the way to swipe.
+RectTransform* HintArrow(World& world, GameObject* parent, const char* name, float x, const char* glyph) {
+    Text* t = UiText(world, name, parent, layout::kCentre, layout::kCentre, {x, 0}, {120, 80}, 56,
+                     TextAlignment::MiddleCenter, kHint);
+    t->text = glyph;
+    return t->gameObject().GetComponent<RectTransform>();
+}
+
 // Which controls to try, removed once used: keys and the mouse, or the stick and a swipe.
 void BuildInputHints(World& world, GameObject* hud) {
     GameObject* hints = UiElement(world, "TutorialHints", hud, layout::kCentre, layout::kCentre, Vec2(0), Vec2(0));
@@ -127,6 +135,7 @@ void BuildInputHints(World& world, GameObject* hud) {
     // Over the stick: a hand circling it; on the right half: a swipe.
     GameObject* stick = UiElement(world, "JoystickHint", mobile, layout::kBottomLeft, layout::kCentre, {210, 210}, {320, 320});
     GameObject* hand = HintImage(world, stick, "Hand", layout::kCentre, Vec2(0), {70, 70});
+    MakeRound(*hand->GetComponent<Image>());
     auto* eight = hand->AddComponent<TutorialHand8Move>();
     eight->amplitudeX = 60;
     eight->amplitudeY = 40;
@@ -134,9 +143,11 @@ void BuildInputHints(World& world, GameObject* hud) {
     choose->joystick = stick;
     GameObject* swipe = UiElement(world, "SwipeHint", mobile, layout::kCentre, layout::kCentre, {0, -200}, {420, 160});
     auto* move = swipe->AddComponent<TutorialArrowMove>();
-    move->arrowLeft = HintImage(world, swipe, "ArrowLeft", layout::kCentre, {-150, 0}, {60, 24})->GetComponent<RectTransform>();
-    move->arrowRight = HintImage(world, swipe, "ArrowRight", layout::kCentre, {150, 0}, {60, 24})->GetComponent<RectTransform>();
-    move->hand = HintImage(world, swipe, "Hand", layout::kCentre, Vec2(0), {70, 70})->GetComponent<RectTransform>();
+    move->arrowLeft = HintArrow(world, swipe, "ArrowLeft", -150, "\u25C0");
+    move->arrowRight = HintArrow(world, swipe, "ArrowRight", 150, "\u25B6");
+    GameObject* swipeHand = HintImage(world, swipe, "Hand", layout::kCentre, Vec2(0), {70, 70});
+    MakeRound(*swipeHand->GetComponent<Image>());
+    move->hand = swipeHand->GetComponent<RectTransform>();
     choose->swipe = swipe;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ModalPanel.h"
+#include "platform/ui/FontMaterial.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sky::content {
@@ -82,6 +83,19 @@ Image* UiBackdrop(World& world, GameObject* parent, const Color& color) {
     Image* backdrop = UiPanel(world, "Backdrop", parent, layout::kCentre, Vec2(0), Vec2(0), color);
     backdrop->gameObject().GetComponent<RectTransform>()->Stretch();
     return backdrop;
+}
+
+void MakeRound(Image& image) {
+    image.type = ImageType::Filled;
+    image.fillMethod = FillMethod::Radial360;
+    image.fillInEllipse = true;
+    image.fillAmount = 1;
+}
+
+void MakeOutlined(Text& text) {
+    auto material = text.fontMaterial();
+    material->SetColor("_OutlineColor", Color(0.05f, 0.07f, 0.12f, 0.85f));
+    material->SetFloat("_OutlineWidth", 0.2f);
 }
 
 ModalPanel* MakeModal(GameObject* panel, int priority, Button* closeButton) {

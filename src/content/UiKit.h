@@ -71,6 +71,13 @@ Button* UiButton(World& world, const std::string& name, GameObject* parent, Vec2
 // A full-size translucent backdrop behind a dialog; it also keeps presses off what lies below.
 Image* UiBackdrop(World& world, GameObject* parent, const Color& color);
 
+// Draws the image as the disc (or ellipse) its rect encloses: thumb controls read as
+// controls, not as boxes. Hits still use the rect.
+void MakeRound(Image& image);
+
+// A dark outline round the glyphs, for labels that stand over the city rather than on a panel.
+void MakeOutlined(Text& text);
+
 // Makes a built panel a dialog of the given priority; Escape presses closeButton when given.
 ModalPanel* MakeModal(GameObject* panel, int priority, Button* closeButton = nullptr);
 // A centred dialog with a title, hidden until something opens it. It shrinks as a whole

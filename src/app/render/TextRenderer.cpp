@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -161,44 +162,55 @@ void TextRenderer::AddLabel(const Canvas& canvas, const UIDrawItem& item, const 
     AddText(text, anchor, right, up, size / kPixelHeight, align, color);
 }
 
-void TextRenderer::AddCanvases(const World& world, const Quat& view) {
-    const UISystem* ui = world.GetSystem<UISystem>();
-    if (!ui) return;
-    ui->WorldCanvases(canvases_);
-    for (Canvas* canvas : canvases_) {
-        ui->BuildWorldDrawList(*canvas, items_);
-        for (const UIDrawItem& item : items_) {
-            const Graphic* g = item.graphic.Get();
-            if (dynamic_cast<const Image*>(g)) AddImage(*canvas, item, view);
-            else if (dynamic_cast<const Text*>(g)) AddLabel(*canvas, item, view);
-        }
+void TextRenderer::AddCanvas(const UISystem& ui, const Canvas& canvas, const Quat& view) {
+    ui.BuildWorldDrawList(canvas, items_);
+    for (const UIDrawItem& item : items_) {
+        const Graphic* g = item.graphic.Get();
+        if (dynamic_cast<const Image*>(g)) AddImage(canvas, item, view);
+        else if (dynamic_cast<const Text*>(g)) AddLabel(canvas, item, view);
     }
+}
+
+void TextRenderer::AddLabel3D(const TextLabel3D& l, const Vec3& cameraRight, const Vec3& cameraUp) {
+    const Transform& t = l.transform();
+    Vec3 scale = glm::abs(t.lossyScale());
+    Vec3 right = (l.faceCamera ? cameraRight : t.right()) * scale.x;
+    Vec3 up = (l.faceCamera ? cameraUp : t.up()) * scale.y;
+    float s = l.fontSize / kPixelHeight;
+    float align = l.alignment == LabelAlignment::Left ? 0.0f : l.alignment == LabelAlignment::Right ? 1.0f : 0.5f;
+    Vec3 anchor = t.position();
+    if (l.outlineWidth > 0 && l.outlineColor.a > 0) {
+        float o = l.outlineWidth * l.fontSize;
+        const Vec2 offsets[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const auto& d : offsets)
+            AddText(l.text, anchor + right * (d.x * o) + up * (d.y * o), right, up, s, align, l.outlineColor);
+    }
+    AddText(l.text, anchor, right, up, s, align, l.color);
 }
 
 void TextRenderer::Draw(const World& world, const RenderRegistry& registry, ShaderLibrary& shaders,
                         const Mat4& viewProj, const Quat& viewRotation) {
     if (!ready()) return;
     const Vec3 cameraRight = viewRotation * Vec3(1, 0, 0), cameraUp = viewRotation * Vec3(0, 1, 0);
+    // Distance along the view axis up to a constant, which is all the order needs.
+    const Vec3 forward = viewRotation * Vec3(0, 0, 1);
     vertices_.clear();
+    order_.clear();
     for (const auto& ref : registry.labels.items()) {
         const TextLabel3D* l = ref.Get();
         if (!l || l->text.empty() || l->fontSize <= 0) continue;
-        const Transform& t = l->transform();
-        Vec3 scale = glm::abs(t.lossyScale());
-        Vec3 right = (l->faceCamera ? cameraRight : t.right()) * scale.x;
-        Vec3 up = (l->faceCamera ? cameraUp : t.up()) * scale.y;
-        float s = l->fontSize / kPixelHeight;
-        float align = l->alignment == LabelAlignment::Left ? 0.0f : l->alignment == LabelAlignment::Right ? 1.0f : 0.5f;
-        Vec3 anchor = t.position();
-        if (l->outlineWidth > 0 && l->outlineColor.a > 0) {
-            float o = l->outlineWidth * l->fontSize;
-            const Vec2 offsets[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-            for (const auto& d : offsets)
-                AddText(l->text, anchor + right * (d.x * o) + up * (d.y * o), right, up, s, align, l->outlineColor);
-        }
-        AddText(l->text, anchor, right, up, s, align, l->color);
+        order_.push_back({glm::dot(l->transform().position(), forward), l, nullptr});
     }
-    AddCanvases(world, viewRotation);
+    const UISystem* ui = world.GetSystem<UISystem>();
+    if (ui) {
+        ui->WorldCanvases(canvases_);
+        for (const Canvas* c : canvases_) order_.push_back({glm::dot(c->transform().position(), forward), nullptr, c});
+    }
+    std::stable_sort(order_.begin(), order_.end(), [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
+    for (const Drawn& d : order_) {
+        if (d.label) AddLabel3D(*d.label, cameraRight, cameraUp);
+        else AddCanvas(*ui, *d.canvas, viewRotation);
+    }
     if (vertices_.empty()) return;
     glBindVertexArray(vao_);
     vertexBuffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));

@@ -9,6 +9,8 @@
 
 namespace sky {
 
+class TextLabel3D;
+
 class Canvas;
 class RenderRegistry;
 class ShaderLibrary;
@@ -31,7 +33,8 @@ public:
               const Quat& viewRotation);
 
 private:
-    void AddCanvases(const World& world, const Quat& viewRotation);
+    void AddLabel3D(const TextLabel3D& label, const Vec3& cameraRight, const Vec3& cameraUp);
+    void AddCanvas(const UISystem& ui, const Canvas& canvas, const Quat& viewRotation);
     void AddImage(const Canvas& canvas, const UIDrawItem& item, const Quat& viewRotation);
     void AddLabel(const Canvas& canvas, const UIDrawItem& item, const Quat& viewRotation);
     void AddQuad(const Vec3 corners[4], const Color& color);
@@ -46,6 +49,14 @@ private:
     std::vector<unsigned char> glyphs_;  // stbtt_bakedchar[95], kept opaque here
     std::vector<Vertex> vertices_;
     std::vector<Canvas*> canvases_;
+    // Labels and world canvases in the order they are drawn: far first, since they blend
+    // without writing depth and a nearer one must cover a farther one.
+    struct Drawn {
+        float depth;
+        const TextLabel3D* label;
+        const Canvas* canvas;
+    };
+    std::vector<Drawn> order_;
     std::vector<UIDrawItem> items_;
     unsigned texture_ = 0, vao_ = 0;
     StreamBuffer vertexBuffer_;
