@@ -78,23 +78,24 @@ void Renderer::Render(const World& world, int width, int height) {
             drewTexture = true;
         }
     if (drewTexture) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-    glViewport(0, 0, width, height);
+    // Below the screen's resolution the cameras draw into a smaller framebuffer, which is
+    // then stretched over the whole screen: the screen itself needs no clearing.
+    const float scale = renderScale > 0 ? std::min(1.0f, renderScale) : RenderScaleFor(software_, width, height);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool wantsScaled = registry && (sceneWidth < width || sceneHeight < height);
+    const bool scaled = wantsScaled && sceneTarget_.Begin(sceneWidth, sceneHeight);
+    if (wantsScaled && !scaled) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    const int drawWidth = scaled ? sceneWidth : width, drawHeight = scaled ? sceneHeight : height;
+    stats_.renderScale = static_cast<float>(drawWidth) / static_cast<float>(width);
+    glViewport(0, 0, drawWidth, drawHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!registry) return;
-    const float scale = renderScale > 0 ? std::min(1.0f, renderScale) : RenderScaleFor(software_, width, height);
-    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool scaled = (sceneWidth < width || sceneHeight < height) && sceneTarget_.Begin(sceneWidth, sceneHeight);
-    if (scaled) {
-        glViewport(0, 0, sceneWidth, sceneHeight);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    stats_.renderScale = scaled ? static_cast<float>(sceneWidth) / static_cast<float>(width) : 1.0f;
     for (const Camera* c : cameras_)
-        if (!c->targetTexture) DrawCamera(world, *c, settings, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
+        if (!c->targetTexture) DrawCamera(world, *c, settings, drawWidth, drawHeight);
     if (scaled) sceneTarget_.Present(static_cast<unsigned>(screen), width, height);
     if (frames_ % 300 == 0) {
         meshes_.Collect();
