@@ -107,12 +107,15 @@ unsigned Renderer::TextureFor(uint64_t renderTextureId) const {
     auto it = targets_.find(renderTextureId);
     if (it == targets_.end()) return 0;
     const Target& t = it->second;
-    // The latest picture old enough to be finished; a newer one while the preview is new.
+    // The latest picture old enough to be finished; this frame's while the preview is new
+    // (a picture left from an earlier opening is not shown).
     const Surface* shown = &t.surfaces[t.current];
-    for (const Surface& s : t.surfaces)
-        if (s.fbo && s.drawnFrame >= 0 && s.drawnFrame <= frames_ - kShownLag &&
-            (shown->drawnFrame > frames_ - kShownLag || s.drawnFrame > shown->drawnFrame))
+    for (const Surface& s : t.surfaces) {
+        const bool finished = s.drawnFrame <= frames_ - kShownLag;
+        const bool recent = s.drawnFrame > frames_ - kSurfaces;
+        if (s.fbo && finished && recent && (shown->drawnFrame > frames_ - kShownLag || s.drawnFrame > shown->drawnFrame))
             shown = &s;
+    }
     return shown->color;
 }
 
