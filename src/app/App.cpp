@@ -14,6 +14,7 @@
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "app/SdlMixerAudioDevice.h"
+#include "app/WatchedAutoplay.h"
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/autoplay/AutoplaySession.h"
@@ -281,8 +282,11 @@ int App::Start() {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
         return 2;
     }
-    // The autoplayer plays headless at a fixed frame time, on a world of its own.
-    if (options_.autoplays()) return RunAutoplay(options_, std::cout, std::cerr);
+    // The autoplayer plays at a fixed frame time, on a world of its own: headless, or
+    // shown in a window for a person to watch.
+    if (options_.autoplays())
+        return options_.headless || options_.killRun ? RunAutoplay(options_, std::cout, std::cerr)
+                                                     : RunWatchedAutoplay(options_, std::cout, std::cerr);
     const auto displayStart = std::chrono::steady_clock::now();
     if (!options_.headless && !OpenDisplay()) return 1;
     dt_ = options_.fixedDt.value_or(kDefaultFixedDt);

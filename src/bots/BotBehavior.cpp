@@ -242,7 +242,11 @@ void BotBehavior::PlaceCaptureCamera() {
 Routine BotBehavior::FinishCapture() {
     co_await WaitSeconds(captureDisplayTime);
     GameDeathController* death = GameDeathController::Instance();
-    if (!IsLoadingCheckpoint() && death) {
+    // A checkpoint load meanwhile (another bot's capture, a load point) put this bot back
+    // into patrol: its capture is over, and handing the player over now would kill them
+    // again where they respawned.
+    const bool stillCapturing = currentState == BotState::Capturing;
+    if (stillCapturing && !IsLoadingCheckpoint() && death) {
         SetLoadingFlag(world());
         death->HandlePlayerDeath(false, false);
         // No checkpoint, no player: the flow never started, and the flag must not outlive it.
