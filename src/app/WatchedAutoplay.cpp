@@ -49,7 +49,6 @@ public:
         city_.AdvanceFrame();
         ++frames_;
         if (!window_->PollEvents()) closed_ = true;
-        const int w = window_->drawableWidth(), h = window_->drawableHeight();
         Draw();
         const double played = static_cast<double>(frames_) * city_.frameDt();
         if (!options_.screenshotPath.empty() && !shot_.taken && options_.screenshotAt &&
