@@ -2,6 +2,8 @@
 // the app built) gathering one camera's draw list, all without a GPU.
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "content/DefaultCity.h"
 #include "platform/EngineSystems.h"
 #include "platform/core/Log.h"
@@ -29,8 +31,19 @@ std::unique_ptr<sky::World> MakeCity() {
 
 void BM_HeadlessFrame(benchmark::State& state) {
     auto world = MakeCity();
-    for (auto _ : state) world->Step(1.0 / 60.0);
+    // Each pass's share of the frame, in microseconds per frame, from the world's own
+    // timers (a step closes the frame before it, so each step reads the previous frame).
+    std::array<double, sky::kFramePassCount> passes{};
+    for (auto _ : state) {
+        world->Step(1.0 / 60.0);
+        for (size_t p = 0; p < sky::kFramePassCount; ++p)
+            passes[p] += world->frameTimings.lastSeconds(static_cast<sky::FramePass>(p));
+    }
     state.counters["objects"] = static_cast<double>(world->ObjectCount());
+    const double frames = static_cast<double>(state.iterations());
+    for (size_t p = 0; p < sky::kFramePassCount; ++p)
+        if (passes[p] > 0)
+            state.counters[sky::FramePassName(static_cast<sky::FramePass>(p))] = passes[p] * 1e6 / frames;
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 

@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
     InstallEngineSystems(world, options);
     world.time.fixedDeltaTime = kFrame;  // one physics step a frame, as the peer's
     auto& nav = *world.GetSystem<NavigationSystem>();
+    nav.useCache = false;  // the bake is compared with the peer's: always from scratch
     nav.settings.cellSize = 0.2f;
     nav.settings.cellHeight = 0.2f;
     nav.settings.agentRadius = kCapsuleRadius;

@@ -2,8 +2,9 @@
 # Extra CI checks, after the release and asan builds (.ci/run):
 # - a short fuzzing session over the save loaders: a crash, a sanitizer report or a
 #   loader that reads its own output differently fails the run;
-# - ten simulated minutes of autoplay under the sanitizers, three seeds side by side:
-#   any invariant broken in any frame, or a sanitizer report, fails the run;
+# - ten simulated minutes of autoplay under the sanitizers, three seeds side by side (the
+#   third plays a phone's world with touches only): any invariant broken in any frame, or
+#   a sanitizer report, fails the run;
 # - the kill run: the game, saving again and again, killed at random moments; every
 #   next start must find a valid save at most the last change behind, no temp files left.
 set -euo pipefail
@@ -19,11 +20,13 @@ release=build/release/src/app/skyhop-autoplay
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== autoplay under the sanitizers: $AUTOPLAY_MINUTES simulated minutes, seeds 1 2 3"
+echo "== autoplay under the sanitizers: $AUTOPLAY_MINUTES simulated minutes, seeds 1 2 3 (3 by touch)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for seed in 1 2 3; do
-  "$asan" --minutes "$AUTOPLAY_MINUTES" --seed "$seed" --report "$work/report-$seed.csv" \
+  touch=()
+  [ "$seed" = 3 ] && touch=(--touch)
+  "$asan" --minutes "$AUTOPLAY_MINUTES" --seed "$seed" "${touch[@]}" --report "$work/report-$seed.csv" \
     >"$work/autoplay-$seed.out" 2>"$work/autoplay-$seed.log" &
   pids+=($!)
 done

@@ -1,16 +1,20 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <epoxy/gl.h>
 #include <iostream>
+#include <vector>
 
 #include "app/CityWorld.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "app/SdlMixerAudioDevice.h"
+#include "app/WatchedAutoplay.h"
 #include "app/Window.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/autoplay/AutoplaySession.h"
@@ -22,6 +26,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/text/Format.h"
 
 namespace sky {
 namespace {
@@ -76,6 +82,12 @@ bool App::OpenDisplay() {
 
 void App::BuildWorld() {
     world_ = CreateCityWorld(options_, options_.headless);
+    // On screen the first frame does not wait for the navigation bake. Runs that must come
+    // out the same every time (headless, screenshots, scripts) keep it in the load, and so
+    // does the frame benchmark, whose frames a bake behind them would slow.
+    if (auto* nav = world_->GetSystem<NavigationSystem>())
+        nav->asyncBake = !options_.headless && options_.screenshotPath.empty() && options_.scriptPath.empty() &&
+                         !options_.benchmarkFrames;
 #ifdef __EMSCRIPTEN__
     WebPage::WatchStorage(*world_);  // before the city loads: its first saves count too
 #endif
@@ -144,6 +156,10 @@ void App::Frame(double dt) {
         }
     }
     if (window_) window_->Swap();
+    if (framesRun_ == 1)
+        Log::Info("App: первый кадр через " + text::Fixed(Ms(std::chrono::steady_clock::now() - startedAt_), 1) +
+                  " мс после запуска (окно и рендерер " + text::Fixed(displayMs_, 1) + " мс, мир " +
+                  text::Fixed(worldMs_, 1) + " мс)");
 }
 
 void App::AdvanceFrame() { Frame(dt_); }
@@ -206,29 +222,45 @@ int App::RunBenchmark() {
     using Clock = std::chrono::steady_clock;
     for (int i = 0; i < 10; ++i) Frame(dt_);  // warm caches, upload meshes, compile shader variants
     if (renderer_) glFinish();
+    const int64_t frames = *options_.benchmarkFrames;
+    // Each frame's time from the end of the one before, swap included: the swap waits while
+    // two frames are in flight, so this is the paced rate a player would see.
+    std::vector<double> paced;
+    paced.reserve(static_cast<size_t>(frames));
     Clock::duration step{};
+    const std::clock_t cpuStart = std::clock();
     const auto start = Clock::now();
-    for (int64_t i = 0; i < *options_.benchmarkFrames && !quitRequested(); ++i) {
-        auto t0 = Clock::now();
+    auto last = start;
+    for (int64_t i = 0; i < frames && !quitRequested(); ++i) {
         world_->Step(dt_);
-        step += Clock::now() - t0;
+        step += Clock::now() - last;
         if (renderer_) {
             Draw();
             window_->Swap();
             window_->PollEvents();
         }
+        const auto now = Clock::now();
+        paced.push_back(Ms(now - last));
+        last = now;
     }
-    // Frames overlap in the driver as they would on screen; wait for the last one once.
+    // The last frames still in flight belong to the run.
     if (renderer_) glFinish();
-    const double n = static_cast<double>(*options_.benchmarkFrames);
+    if (!paced.empty()) paced.back() += Ms(Clock::now() - last);
     const double total = Ms(Clock::now() - start);
-    std::printf("benchmark: %lld frames at %dx%d%s: %.2f ms per frame (%.1f fps); world step %.4f ms\n",
-                static_cast<long long>(*options_.benchmarkFrames), options_.width, options_.height,
-                renderer_ ? "" : " headless", total / n, 1000.0 * n / total, Ms(step) / n);
+    const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double n = std::max<double>(1.0, static_cast<double>(paced.size()));
+    std::vector<double> sorted = paced;
+    std::sort(sorted.begin(), sorted.end());
+    const double p95 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.95 * n))];
+    std::printf("benchmark: %zu frames at %dx%d%s: %.2f ms per paced frame (%.1f fps), 95th percentile %.2f ms; "
+                "world step %.4f ms; CPU %.2f ms per frame over all threads\n",
+                paced.size(), options_.width, options_.height, renderer_ ? "" : " headless", total / n,
+                1000.0 * n / total, p95, Ms(step) / n, cpu / n);
     if (renderer_) {
         const RenderStats& s = renderer_->stats();
-        std::printf("benchmark: %zu draw calls, %zu instances, %zu culled; %s\n", s.drawCalls, s.instances, s.culled,
-                    window_->glDescription().c_str());
+        std::printf("benchmark: %zu draw calls, %zu instances, %zu triangles, %zu culled; 3D at %.2f of the "
+                    "resolution; %s\n",
+                    s.drawCalls, s.instances, s.triangles, s.culled, s.renderScale, window_->glDescription().c_str());
     }
     return 0;
 }
@@ -250,13 +282,20 @@ int App::Start() {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
         return 2;
     }
-    // The autoplayer plays headless at a fixed frame time, on a world of its own.
-    if (options_.autoplays()) return RunAutoplay(options_, std::cout, std::cerr);
+    // The autoplayer plays at a fixed frame time, on a world of its own: headless, or
+    // shown in a window for a person to watch.
+    if (options_.autoplays())
+        return options_.headless || options_.killRun ? RunAutoplay(options_, std::cout, std::cerr)
+                                                     : RunWatchedAutoplay(options_, std::cout, std::cerr);
+    const auto displayStart = std::chrono::steady_clock::now();
     if (!options_.headless && !OpenDisplay()) return 1;
     dt_ = options_.fixedDt.value_or(kDefaultFixedDt);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    const auto worldStart = std::chrono::steady_clock::now();
+    displayMs_ = Ms(worldStart - displayStart);
     BuildWorld();
+    worldMs_ = Ms(std::chrono::steady_clock::now() - worldStart);
     lastFrame_ = std::chrono::steady_clock::now();
     return -1;
 }

@@ -72,6 +72,9 @@ private:
     bool screenshotTaken_ = false;
     std::string screenshotError_;
     std::chrono::steady_clock::time_point lastFrame_;
+    // From the app's construction to its first frame on screen, logged once.
+    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+    double displayMs_ = 0, worldMs_ = 0;  // of it: opening the window and renderer, building the city
 };
 
 }  // namespace sky

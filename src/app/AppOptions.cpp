@@ -60,8 +60,9 @@ bool AppOptions::Validate(std::string& error) const {
 
 std::string AppOptions::AutoplayProblem() const {
     const bool asked = minutes || !reportPath.empty() || !chartPath.empty() || !recordPath.empty() ||
-                       relaunchEveryMinutes.has_value();
-    if (!autoplays()) return asked ? "--minutes, --report, --chart, --record and --relaunch-every need --autoplay" : "";
+                       relaunchEveryMinutes.has_value() || touch || speed.has_value();
+    if (!autoplays())
+        return asked ? "--minutes, --report, --chart, --record, --relaunch-every, --touch and --speed need --autoplay" : "";
     const std::string maxMinutes = std::to_string(static_cast<int>(kMaxAutoplayMinutes));
     if (minutes && !(std::isfinite(*minutes) && *minutes > 0 && *minutes <= kMaxAutoplayMinutes))
         return "--minutes must be above 0 and at most " + maxMinutes;
@@ -71,10 +72,15 @@ std::string AppOptions::AutoplayProblem() const {
     if (killRun && (*killRun <= 0 || *killRun > kMaxKillRuns))
         return "--kill-run must be 1 to " + std::to_string(kMaxKillRuns);
     if (!recordPath.empty() && !replayPath.empty()) return "--record and --replay do not mix";
-    if (mobile) return "--autoplay plays with the desktop controls; --mobile is not for it";
+    if (mobile && !touch) return "--autoplay plays with the desktop controls; --mobile is not for it (--touch plays a phone's)";
+    if (touch && killRun) return "--touch is for --autoplay and --replay, not --kill-run";
+    if (speed && !(std::isfinite(*speed) && *speed > 0 && *speed <= kMaxAutoplaySpeed))
+        return "--speed must be above 0 and at most " + std::to_string(static_cast<int>(kMaxAutoplaySpeed));
     if (killRun && (autoplay || !replayPath.empty())) return "--kill-run is a run of its own, without --autoplay or --replay";
-    if (!scriptPath.empty() || benchmarkFrames || !screenshotPath.empty() || frames || seconds)
-        return "--autoplay runs by --minutes, without --script, --benchmark-frames, --screenshot, --frames or --seconds";
+    if (!scriptPath.empty() || benchmarkFrames || frames || seconds)
+        return "--autoplay runs by --minutes, without --script, --benchmark-frames, --frames or --seconds";
+    if ((!screenshotPath.empty() || screenshotAt) && (headless || killRun))
+        return "--screenshot needs the watched autoplay (a display, without --headless)";
     if (!replayPath.empty() && !ScriptProblem(replayPath).empty())
         return "cannot read recording " + replayPath + ": " + ScriptProblem(replayPath);
     return {};

@@ -17,6 +17,8 @@ constexpr double kMinFixedDt = 0.001;
 // The longest autoplay run, in simulated minutes (a day of play), and the most kills of a kill run.
 constexpr double kMaxAutoplayMinutes = 1440;
 constexpr int kMaxKillRuns = 100000;
+// The fastest a watched autoplay run may go, in game seconds per real second.
+constexpr double kMaxAutoplaySpeed = 100;
 
 // Everything the command line can ask of the app.
 struct AppOptions {
@@ -48,6 +50,8 @@ struct AppOptions {
     std::string replayPath;                     // a recording played back instead of the policy
     std::optional<double> relaunchEveryMinutes;  // simulated relaunches; 0: none
     std::optional<int> killRun;                 // kills of the kill run
+    bool touch = false;                         // plays with touches only, in a phone's world
+    std::optional<double> speed;                // with a window: game seconds per real second (default 1)
     // The simulated device's wall clock at the start (seconds since the epoch) and the
     // data directory's creation time: a replay's are the recording's. Unset: the real ones.
     std::optional<double> utcStart;

@@ -8,7 +8,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"skyhop: climb a city of skyscrapers, one jump at a time"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
     int64_t frames = 0, benchmark = 0;
-    double seconds = 0, fixedDt = 0, at = 0, minutes = 0, relaunchEvery = 0;
+    double seconds = 0, fixedDt = 0, at = 0, minutes = 0, relaunchEvery = 0, speed = 1;
     int killRun = 0;
     std::string dataDir;
     cli.add_flag("--headless", o.headless, "Run without a window; the frames are the same, nothing is drawn");
@@ -35,6 +35,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     cli.add_option("--replay", o.replayPath, "Play a --record file back instead of the autoplay policy");
     auto* relaunchOpt =
         cli.add_option("--relaunch-every", relaunchEvery, "Simulated minutes between autoplay relaunches (default 3, 0: none)");
+    cli.add_flag("--touch", o.touch, "Let --autoplay play with touches only, on a phone's controls");
+    auto* speedOpt = cli.add_option("--speed", speed, "With a window: --autoplay at this many times real speed (default 1)");
     auto* killOpt = cli.add_option("--kill-run", killRun, "Kill the game N times while it saves; check every next start");
     try {
         cli.parse(argc, argv);
@@ -53,6 +55,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     if (*minutesOpt) o.minutes = minutes;
     if (*relaunchOpt) o.relaunchEveryMinutes = relaunchEvery;
     if (*killOpt) o.killRun = killRun;
+    if (*speedOpt) o.speed = speed;
     return -1;
 }
 

@@ -59,7 +59,7 @@ void UiInspector::DrawSelected() {
     }
     ImGui::TextUnformatted(obj->Path().c_str());
     ImGui::Text("active: %s (self %s)   tag: %s   layer: %d", obj->activeInHierarchy() ? "yes" : "no",
-                obj->activeSelf() ? "yes" : "no", obj->tag.empty() ? "-" : obj->tag.c_str(), obj->layer);
+                obj->activeSelf() ? "yes" : "no", obj->tag.empty() ? "-" : obj->tag.c_str(), obj->layer.get());
     const Transform& t = obj->transform();
     if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen) &&
         ImGui::BeginTable("transform", 2, ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_RowBg)) {

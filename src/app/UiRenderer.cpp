@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "app/UiInspector.h"
 #include "app/UiParticles.h"
+#include "app/render/OverlayRenderer.h"
 #include "app/render/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -160,7 +160,9 @@ void DrawText(ImDrawList& dl, ImFont& font, const Mapping& m, const UIDrawItem& 
     if (text.backgroundColor.a > 0) {
         Color bg = text.backgroundColor;
         bg.a *= item.groupAlpha;
+        dl.PushTextureID(OverlayRenderer::FlatTexture());
         dl.AddRectFilled(tl, br, ToImColor(bg), 8.0f);
+        dl.PopTextureID();
     }
     const auto& runs = text.runs();
     if (runs.empty()) return;
@@ -223,13 +225,14 @@ struct UiRenderer::State {
     std::vector<UIDrawItem> items;
     ScreenParticleList sparks;
     UiInspector inspector;
+    OverlayRenderer overlay;
 };
 
 UiRenderer::UiRenderer() : state_(std::make_unique<State>()) {}
 
 UiRenderer::~UiRenderer() {
     if (!ready_) return;
-    ImGui_ImplOpenGL3_Shutdown();
+    state_->overlay.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
@@ -260,15 +263,15 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, GlProfile profile, st
         ImGui::DestroyContext();
         return false;
     }
-    if (!ImGui_ImplOpenGL3_Init(profile == GlProfile::Es30 ? "#version 300 es" : "#version 330 core")) {
-        error = "the UI cannot start its OpenGL backend";
+    // The font's size is known only once the atlas is built, so build it now rather than
+    // at the first frame. Widgets at a desk-readable size; HUD text passes its own sizes.
+    io.Fonts->Build();
+    if (!state_->overlay.Init(profile, error)) {
+        error = "the UI cannot start its OpenGL drawing: " + error;
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
     }
-    // The font's size is known only once the atlas is built, so build it now rather than
-    // at the first frame. Widgets at a desk-readable size; HUD text passes its own sizes.
-    io.Fonts->Build();
     const float built = state_->font->FontSize > 0 ? state_->font->FontSize : kFontBakeSize;
     io.FontGlobalScale = kInspectorTextSize / built;
     ready_ = true;
@@ -291,7 +294,6 @@ void UiRenderer::ReadToggle(World& world) {
 
 void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const Renderer* renderer) {
     if (!ready_) return;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // The offscreen driver may report no size; the drawable is what we draw into.
@@ -319,7 +321,11 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const
             const Graphic* g = item.graphic.Get();
             if (!g) continue;
             if (item.clipped) dl.PushClipRect(m.Min(item.clip), m.Max(item.clip), true);
-            if (const auto* img = dynamic_cast<const Image*>(g)) DrawImage(dl, m, item, *img);
+            if (const auto* img = dynamic_cast<const Image*>(g)) {
+                dl.PushTextureID(OverlayRenderer::FlatTexture());
+                DrawImage(dl, m, item, *img);
+                dl.PopTextureID();
+            }
             else if (const auto* raw = dynamic_cast<const RawImage*>(g)) DrawRawImage(dl, m, item, *raw, renderer);
             else if (const auto* txt = dynamic_cast<const Text*>(g)) DrawText(dl, *state_->font, m, item, *txt);
             if (item.clipped) dl.PopClipRect();
@@ -331,7 +337,7 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const
     // While the inspector has the mouse, its clicks and wheel stay out of the game.
     if (Input* in = world.GetSystem<Input>()) in->SetPointerOverOverlay(inspectorOpen_ && io.WantCaptureMouse);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    state_->overlay.Draw(*ImGui::GetDrawData());
 }
 
 }  // namespace sky

@@ -110,12 +110,16 @@ bool Window::PollEvents() {
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
     if (!offscreen_) return;
+    // The new frame goes to the rasteriser now, so it draws while the next one is built;
+    // unflushed, it would wait for the next fence and two frames would draw as one.
+    auto fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
     if (inFlight_) {
         auto sync = static_cast<GLsync>(inFlight_);
         glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5) * 1000 * 1000 * 1000);
         glDeleteSync(sync);
     }
-    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    inFlight_ = fence;
 }
 
 }  // namespace sky

@@ -120,13 +120,19 @@ void LuckSpinManager::OpenLuckSpinUI() {
         return;
     }
     panel->SetActive(true);
+    // What the HUD shows is remembered before the controls go off: on a phone that hides
+    // the stick and the jump button, and remembered so they would stay hidden after closing.
+    if (gameCanvas) {
+        gameCanvasElementsActiveState.clear();
+        for (const Ref<GameObject>& e : gameCanvasElements)
+            if (GameObject* g = e.Get()) gameCanvasElementsActiveState.emplace_back(e, g->activeSelf());
+    }
     SetControls(false);
     if (!gameCanvas) return;
-    gameCanvasElementsActiveState.clear();
-    for (const Ref<GameObject>& e : gameCanvasElements) {
+    for (const auto& remembered : gameCanvasElementsActiveState) {
+        const Ref<GameObject>& e = remembered.first;
         GameObject* g = e.Get();
         if (!g) continue;
-        gameCanvasElementsActiveState.emplace_back(e, g->activeSelf());
         const bool keep = std::find(elementsToKeepActive.begin(), elementsToKeepActive.end(), e) != elementsToKeepActive.end();
         if (!keep) g->SetActive(false);
     }

@@ -144,7 +144,9 @@ void BotBehavior::Update() {
             // patrol point beyond it: that close counts as arrived too.
             const NavMeshAgent* agent = navAgent.Get();
             const float arrived = agent ? std::max(kArrivedDistance, agent->stoppingDistance) : kArrivedDistance;
-            if (!isWaiting && agent && (!agent->hasPath() || agent->remainingDistance() < arrived))
+            // A pending path is planned when the mesh comes: nothing to wait out before.
+            if (!isWaiting && agent && !agent->pathPending() &&
+                (!agent->hasPath() || agent->remainingDistance() < arrived))
                 waitRoutine_ = StartRoutine(WaitAndPatrol());
             break;
         }
@@ -240,7 +242,11 @@ void BotBehavior::PlaceCaptureCamera() {
 Routine BotBehavior::FinishCapture() {
     co_await WaitSeconds(captureDisplayTime);
     GameDeathController* death = GameDeathController::Instance();
-    if (!IsLoadingCheckpoint() && death) {
+    // A checkpoint load meanwhile (another bot's capture, a load point) put this bot back
+    // into patrol: its capture is over, and handing the player over now would kill them
+    // again where they respawned.
+    const bool stillCapturing = currentState == BotState::Capturing;
+    if (stillCapturing && !IsLoadingCheckpoint() && death) {
         SetLoadingFlag(world());
         death->HandlePlayerDeath(false, false);
         // No checkpoint, no player: the flow never started, and the flag must not outlive it.
@@ -268,7 +274,8 @@ void BotBehavior::ResetBotState() {
             agent->SetIsStopped(false);
             agent->updateRotation = true;
             agent->speed = patrolSpeed;
-            if (agent->isActiveAndEnabled() && agent->isOnNavMesh()) StartPatrolling();
+            if (agent->isActiveAndEnabled() && (agent->isOnNavMesh() || agent->isWaitingForNavMesh()))
+                StartPatrolling();
         }
         if (gameObject().activeInHierarchy()) StartDetection();
     } catch (...) {

@@ -101,7 +101,8 @@ bool BotController::IsAlive() const {
 
 bool BotController::AgentUsable() const {
     const NavMeshAgent* agent = navAgent.Get();
-    return agent && agent->isActiveAndEnabled() && agent->isOnNavMesh();
+    // While the mesh is baked the agent stands and keeps the destination for when it comes.
+    return agent && agent->isActiveAndEnabled() && (agent->isOnNavMesh() || agent->isWaitingForNavMesh());
 }
 
 void BotController::SetDestination(const Vec3& destination) {

@@ -31,8 +31,12 @@ void InstallEngineSystems(World& world, const EngineOptions& options) {
     input.SetMousePresent(!options.mobile);
     world.AddSystem<UISystem>();
     world.AddSystem<PhysicsSystem>();
-    // The navigation mesh is baked at every scene load from the static colliders.
-    world.AddSystem<NavigationSystem>().geometrySource = CollectStaticTriangles;
+    // The navigation mesh is baked at every scene load from the static colliders. Its disk
+    // cache lives with the game's data: one place on every platform (the web page's stored
+    // folder included), and a fresh data directory never meets a stale mesh.
+    auto& navigation = world.AddSystem<NavigationSystem>();
+    navigation.geometrySource = CollectStaticTriangles;
+    navigation.cacheFolder = storage.dataDir() / "cache";
     // The simulated network until a device build plugs a real one in.
     // Key and unit ids come from the deployment settings, never from code or logs.
     world.AddSystem<AdsSystem>().SetConfig({deployment.adsSdkKey(), deployment.interstitialAdUnitId(),

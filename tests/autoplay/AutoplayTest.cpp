@@ -92,6 +92,10 @@ TEST(Autoplay, OptionsThatDoNotFitAreRefused) {
         {[](AppOptions& o) { o.killRun = 0; o.autoplay = false; }, "--kill-run must be 1 to"},
         {[](AppOptions& o) { o.autoplay = false; o.reportPath = "r.csv"; }, "need --autoplay"},
         {[](AppOptions& o) { o.replayPath = "/nonexistent/recording.jsonl"; }, "cannot read recording"},
+        {[](AppOptions& o) { o.speed = 0; }, "--speed must be above 0"},
+        {[](AppOptions& o) { o.speed = 1000; }, "--speed must be above 0"},
+        {[](AppOptions& o) { o.autoplay = false; o.killRun = 3; o.touch = true; }, "--touch is for --autoplay"},
+        {[](AppOptions& o) { o.autoplay = false; o.killRun = 3; o.screenshotPath = "a.png"; }, "--screenshot needs the watched autoplay"},
     };
     for (const Case& c : cases) {
         AppOptions o;
@@ -106,6 +110,11 @@ TEST(Autoplay, OptionsThatDoNotFitAreRefused) {
     fine.minutes = 60;
     std::string error;
     EXPECT_TRUE(fine.Validate(error)) << error;
+    AppOptions phone;
+    phone.autoplay = true;
+    phone.touch = true;
+    phone.mobile = true;
+    EXPECT_TRUE(phone.Validate(error)) << error;
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "autoplay/AutoplayFixture.h"
 #include "audio/AudioManager.h"
 #include "bots/BotBehavior.h"
+#include "bots/BotHealth.h"
+#include "core/GameLevelsManager.h"
+#include "core/LevelMapData.h"
 #include "core/GameManager.h"
 #include "pets/PetController.h"
 #include "pets/PetManager.h"
@@ -145,6 +148,29 @@ const Case kCases[] = {
          if (f != 2) return;
          AudioManager::Instance()->PlayCommonSound("BulletHit");  // as a bullet's hit sounds
          GameDeathController::Instance()->HandlePlayerDeath(true, false);
+     }},
+    {"negative wins", "never negative", 0.2,
+     [](World&, int f) {
+         if (f == 2) GameManager::Instance()->Wins = -3;
+     }},
+    {"wins spent on the stall's pet", "", 0.2,
+     [](World& w, int f) {
+         PetController* pet = w.FindObjectOfType<PetManager>()->GetAllPets().back();
+         if (f == 1) GameManager::Instance()->Wins = 40;
+         if (f == 3) {
+             GameManager::Instance()->Wins = 10;
+             pet->petBought = true;
+         }
+     }},
+    {"the boss's health below zero", "never negative", 0.2,
+     [](World& w, int f) {
+         if (f == 2) w.Find("BossArena/FlyingBoss")->GetComponent<BotHealth>()->currentHealth = -5;
+     }},
+    {"a location locked again", "counters", 0.2,
+     [](World&, int f) {
+         GameLevelsManager* levels = GameLevelsManager::Instance();
+         if (f == 1) levels->levelMaps.back().isUnlocked = true;
+         if (f == 3) levels->levelMaps.back().isUnlocked = false;
      }},
     {"a save that does not parse", "save parses", 0.2,
      [](World& w, int f) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -66,7 +67,8 @@ Played Play(const std::string& recordPath, const std::string& replayPath, double
     HeadlessCity& city = fx.Launch();
     std::ostringstream out, err;
     AutoplaySession session(city, fx.options, out, err, std::move(replay));
-    session.policy().InsertBefore("portal", std::make_unique<ScriptStep>());
+    // Before the steps that act on a seeded wish (the stall, the wheel, the finale): the minute is the script's.
+    session.policy().InsertBefore("shop", std::make_unique<ScriptStep>());
     Played run;
     run.code = session.Run();
     run.hash = session.finalHash();
@@ -154,6 +156,57 @@ TEST(RecordReplay, ABadRecordingLineIsRefusedWithItsLine) {
         EXPECT_FALSE(r.Load(path, error)) << line;
         EXPECT_NE(error.find(message), std::string::npos) << line << " -> " << error;
     }
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// A phone's minute: the policy plays with the stick, the JUMP button, drags and taps
+// only; the recording holds touches and nothing of a keyboard or a mouse, and plays
+// back to the same hash.
+TEST(RecordReplay, ATouchMinuteReplaysToTheSameHash) {
+    const std::string rec = Temp("touch.jsonl");
+    AppOptions options;
+    options.autoplay = true;
+    options.headless = true;
+    options.touch = true;
+    options.seed = 5;
+    options.minutes = 1;
+    options.relaunchEveryMinutes = 0.5;
+    options.recordPath = rec;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunAutoplay(options, out, err), 0) << err.str();
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(r.Load(rec, error)) << error;
+    EXPECT_TRUE(r.touch);
+    int touches = 0, desktop = 0;
+    std::set<int> fingers;
+    for (const InputEvent& e : r.events) {
+        using K = InputEvent::Kind;
+        if (e.kind == K::TouchBegin || e.kind == K::TouchMove || e.kind == K::TouchEnd) {
+            ++touches;
+            fingers.insert(e.id);
+        }
+        desktop += e.kind == K::Key || e.kind == K::Press || e.kind == K::MouseButton || e.kind == K::MouseClick ||
+                   e.kind == K::MouseTo || e.kind == K::MouseMove || e.kind == K::Wheel;
+    }
+    EXPECT_EQ(desktop, 0);
+    EXPECT_GT(touches, 100);
+    // The stick's thumb, the camera's and the taps.
+    EXPECT_EQ(fingers.size(), 3u);
+
+    AppOptions again;
+    again.autoplay = true;
+    again.headless = true;
+    again.replayPath = rec;
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunAutoplay(again, out2, err2), 0) << err2.str();
+    EXPECT_NE(out2.str().find("autoplay: the replay reproduces its recording"), std::string::npos) << out2.str();
+    EXPECT_NE(out2.str().find("final state hash " + HashText(r.finalHash)), std::string::npos);
 }
 
 }  // namespace

@@ -135,6 +135,22 @@ TEST_F(BotBehaviorCity, TwoBotsCatchingTogetherLeadToOneDeath) {
     EXPECT_EQ(death->deathCount(), before + 1);
 }
 
+TEST_F(BotBehaviorCity, ABotSentBackToPatrolDuringItsCaptureViewHandsNobodyOver) {
+    TouchSaveCube();
+    PutPlayer(Street(kStreetZ + 10));
+    GameDeathController* death = GameDeathController::Instance();
+    const uint64_t before = death->deathCount();
+    BotBehavior* bot = AddBot(Street(kStreetZ));
+    ASSERT_TRUE(AdvanceUntil([&] { return bot->currentState == BotState::Capturing; }, 6.0));
+    // Another death's checkpoint load meanwhile: the player respawns far off, every bot goes back to patrol.
+    PutPlayer(Street(kStreetZ + 200));
+    bot->ResetBotState();
+    tw().Advance(bot->captureDisplayTime + 0.1);
+    EXPECT_EQ(death->deathCount(), before) << "the respawned player was killed again by a capture already over";
+    EXPECT_FALSE(death->isProcessingDeath);
+    EXPECT_FALSE(CameraController::Instance()->IsInSpecialMode()) << "the capture view still ends";
+}
+
 TEST_F(BotBehaviorCity, ACaptureWithoutACheckpointClearsTheFlagAndGivesTheControlsBack) {
     // The location chosen at the start wrote one.
     ASSERT_TRUE(tw().storage().Delete(GameSaveManager::kCheckpointFileName));

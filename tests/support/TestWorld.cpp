@@ -15,6 +15,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/ui/UISystem.h"
 
 namespace sky::test {
@@ -26,6 +27,10 @@ std::filesystem::path TestWorld::NewTempDir() {
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     return base;
+}
+
+std::filesystem::path TestWorld::SharedNavCacheDir() {
+    return std::filesystem::temp_directory_path() / ("skyhop-test-navcache-" + std::to_string(::getuid()));
 }
 
 TestWorld::TestWorld(double frameDt, uint64_t seed) : dataDir_(NewTempDir()), frameDt_(frameDt) {
@@ -49,6 +54,11 @@ void TestWorld::Install() {
     // A write's outcome is there when the call returns, so a test sees it at once;
     // the writer thread has tests of its own that turn this back on.
     world_->GetSystem<Storage>()->asyncWrites = false;
+    // Every test process shares one mesh cache: the city is baked once per machine, not
+    // once per test. A key covers all the input, so sharing never changes a mesh.
+    auto* nav = world_->GetSystem<NavigationSystem>();
+    nav->cacheFolder = SharedNavCacheDir();
+    nav->cacheFilesKept = 256;  // every scene of every test
     world_->GetSystem<AudioSystem>()->InstallDevice<RecordingAudioDevice>();
     world_->GetSystem<AdsSystem>()->InstallSdk<ScriptedAdsSdk>();
     auto* analytics = world_->GetSystem<AnalyticsSystem>();

@@ -31,6 +31,8 @@ public:
 
     // A new empty folder under the system's temporary directory.
     static std::filesystem::path NewTempDir();
+    // The navigation mesh cache every test world uses unless a test picks its own.
+    static std::filesystem::path SharedNavCacheDir();
 
     World& world() { return *world_; }
     World* operator->() { return world_.get(); }

@@ -28,6 +28,8 @@ public:
     virtual std::optional<int64_t> dataDirCreated() const { return std::nullopt; }
     // The user interrupted the run.
     virtual bool quitRequested() const { return false; }
+    // The run's last frame has been played (a watched run takes its picture now).
+    virtual void Finished() {}
 };
 
 }  // namespace sky

@@ -27,6 +27,15 @@ std::vector<std::string> PlayContext::DialogButtons() {
     return out;
 }
 
+bool PlayContext::Listed(const std::string& path) {
+    if (path.empty()) return false;
+    for (const std::string& b : Buttons())
+        if (b == path) return true;
+    return false;
+}
+
+bool PlayContext::Shown(const GameObject* g) { return g && g->activeInHierarchy() && IsOnScreen(*g); }
+
 AutoplayPolicy::AutoplayPolicy() = default;
 AutoplayPolicy::~AutoplayPolicy() = default;
 
@@ -39,6 +48,12 @@ void AutoplayPolicy::InsertBefore(const std::string& name, std::unique_ptr<Polic
             return;
         }
     steps_.push_back(std::move(step));
+}
+
+PolicyStep* AutoplayPolicy::Find(const std::string& name) const {
+    for (const auto& s : steps_)
+        if (s->name() == name) return s.get();
+    return nullptr;
 }
 
 std::vector<std::string> AutoplayPolicy::stepNames() const {

@@ -18,6 +18,8 @@ public:
     // Before the step of that name (at the end when there is none).
     void InsertBefore(const std::string& name, std::unique_ptr<PolicyStep> step);
     std::vector<std::string> stepNames() const;
+    // The step of that name, or null.
+    PolicyStep* Find(const std::string& name) const;
 
     // One frame's decision; fills the context's dialog first.
     void Tick(PlayContext& c);

@@ -62,6 +62,7 @@ AutoplaySession::AutoplaySession(AutoplayHost& host, const AppOptions& options, 
       input_(host),
       pilot_(input_),
       random_(options.seed ^ kPolicySalt) {
+    pilot_.touch = options.touch;
     AddDefaultSteps(policy_);
     RegisterDefaultDumpSections(dumps_);
     // Wall-clock timings of the frame passes: measurements of the machine, not the game's state.
@@ -93,6 +94,7 @@ bool AutoplaySession::Begin(std::string& error) {
         header.ads = options_.ads;
         header.width = options_.width;
         header.height = options_.height;
+        header.touch = options_.touch;
         header.minutes = minutes;
         header.frames = totalFrames_;
         header.files = startFiles;
@@ -136,6 +138,7 @@ bool AutoplaySession::StepFrame() {
         }
     } else {
         if (relaunchFrames_ > 0 && frame_ > 0 && frame_ % relaunchFrames_ == 0) Relaunch();
+        input_.BeginFrame();
         PlayContext c{host_.world(), input_, pilot_, random_, frame_, static_cast<double>(frame_) * host_.frameDt()};
         policy_.Tick(c);
     }
@@ -162,6 +165,7 @@ void AutoplaySession::Minute() {
 }
 
 int AutoplaySession::Finish() {
+    host_.Finished();
     finalHash_ = Hash();
     out_ << "autoplay: final state hash " << HashText(finalHash_) << " after " << frame_ << " frames" << std::endl;
     if (recorder_.isOpen()) recorder_.End(frame_, finalHash_);
@@ -206,7 +210,7 @@ int AutoplaySession::Run() {
     return Finish();
 }
 
-int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err) {
+int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err, AutoplayHostMaker* maker) {
     std::optional<Recording> replay;
     if (!options.replayPath.empty()) {
         Recording r;
@@ -220,10 +224,13 @@ int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err) {
         options.ads = r.ads;
         options.width = r.width;
         options.height = r.height;
+        options.touch = r.touch;
         options.utcStart = r.utcStart;
         options.dataDirCreated = r.dataDirCreated;
         replay = std::move(r);
     }
+    // Touch play is a phone's: its world has the touch controls and no mouse.
+    if (options.touch) options.mobile = true;
     const bool ownDir = !options.dataDir;
     if (ownDir) options.dataDir = NewTempDir();
     if (replay) {
@@ -238,8 +245,8 @@ int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err) {
     } else {
         if (!options.fixedDt) options.fixedDt = kDefaultFixedDt;
         std::map<std::string, std::string> files = ReadDataFiles(*options.dataDir);
-        HeadlessCity city(options);
-        AutoplaySession session(city, options, out, err, std::move(replay));
+        std::unique_ptr<AutoplayHost> host = maker ? maker->Make(options) : std::make_unique<HeadlessCity>(options);
+        AutoplaySession session(*host, options, out, err, std::move(replay));
         session.startFiles = std::move(files);
         code = session.Run();
     }

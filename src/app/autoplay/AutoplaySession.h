@@ -90,10 +90,17 @@ private:
 // The regular files of a directory, temp files of interrupted writes left out.
 std::map<std::string, std::string> ReadDataFiles(const std::string& dir);
 
+// Makes the host a run plays on, once its data directory holds the files to start with.
+class AutoplayHostMaker {
+public:
+    virtual ~AutoplayHostMaker() = default;
+    virtual std::unique_ptr<AutoplayHost> Make(const AppOptions& options) = 0;
+};
+
 // Everything `--autoplay`, `--replay` and `--kill-run` do, for the app and the
 // windowless runner alike: a data directory of its own unless --data-dir names one
-// (a replay's starts with the files its recording started with), the headless city,
-// the session. The exit code.
-int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err);
+// (a replay's starts with the files its recording started with), the host (the
+// headless city unless `maker` makes another), the session. The exit code.
+int RunAutoplay(AppOptions options, std::ostream& out, std::ostream& err, AutoplayHostMaker* maker = nullptr);
 
 }  // namespace sky

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "app/autoplay/InputEvent.h"
 
@@ -29,9 +31,19 @@ public:
     void MouseTo(Vec2 position);
     void MouseMove(Vec2 delta);
     void Wheel(Vec2 notches);
+    // A finger down, moved (to a screen point) and up; a move of a finger not down
+    // feeds nothing, and so does an end.
+    void TouchBegin(int finger, Vec2 position);
+    void TouchMove(int finger, Vec2 position);
+    void TouchEnd(int finger);
+    // A finger down now and up at the start of the next frame (a tap on a button).
+    void Tap(int finger, Vec2 position);
+    bool IsTouching(int finger) const { return touches_.count(finger) != 0; }
+    // Lifts the fingers of last frame's taps; the session calls it before the policy acts.
+    void BeginFrame();
     bool IsHeld(const std::string& key) const { return keys_.count(key) != 0; }
     bool IsMouseHeld(int button) const { return mouse_.count(button) != 0; }
-    // Lets go of everything held.
+    // Lets go of everything held (keys, buttons, fingers).
     void ReleaseAll();
     // A new world has no keys down: forget what was held in the old one.
     void ForgetHeld();
@@ -39,9 +51,13 @@ public:
     void Feed(const InputEvent& event);
 
 private:
+    // An event of this kind at the current frame.
+    InputEvent Stamped(InputEvent::Kind kind) const;
     AutoplayHost& host_;
     std::set<std::string> keys_;
     std::set<int> mouse_;
+    std::map<int, Vec2> touches_;
+    std::vector<int> tapsToLift_;
     Vec2 pointer_{-1, -1};
 };
 

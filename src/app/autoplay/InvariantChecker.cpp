@@ -1,5 +1,7 @@
 #include "app/autoplay/InvariantChecker.h"
 
+#include "app/autoplay/SceneScan.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +11,9 @@
 #include <sstream>
 
 #include "bots/BotBehavior.h"
+#include "bots/BotHealth.h"
+#include "core/GameLevelsManager.h"
+#include "core/LevelMapData.h"
 #include "core/GameManager.h"
 #include "pets/PetController.h"
 #include "pets/PetManager.h"
@@ -34,7 +39,6 @@
 namespace sky {
 namespace {
 
-constexpr int kRefreshFrames = 60;  // how often cached component lists and the full scan run
 
 bool Finite(float f) { return std::isfinite(f); }
 bool Finite(const Vec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
@@ -44,59 +48,36 @@ std::string VecText(const Vec3& v) {
     return "(" + text::Shortest(v.x) + ", " + text::Shortest(v.y) + ", " + text::Shortest(v.z) + ")";
 }
 
-// The components of one type in the watched world, found again every kRefreshFrames
-// reads: a scan of the whole scene each frame would cost more than the frame.
-template <class T>
-class Cached {
-public:
-    const std::vector<Ref<T>>& Get(World& world) {
-        if (world.serial() != serial_ || ++reads_ >= kRefreshFrames) {
-            serial_ = world.serial();
-            reads_ = 0;
-            items_.clear();
-            for (T* t : world.FindObjectsOfType<T>(true)) items_.emplace_back(t);
-        }
-        return items_;
-    }
-
-private:
-    uint64_t serial_ = 0;
-    int reads_ = 0;
-    std::vector<Ref<T>> items_;
-};
-
 int64_t ReadWins(World&) {
     GameManager* gm = GameManager::Instance();
     return gm ? gm->Wins : 0;
 }
 
 struct RebirthReader {
-    std::shared_ptr<Cached<RebirthController>> cache = std::make_shared<Cached<RebirthController>>();
-    int64_t operator()(World& world) const {
+    std::shared_ptr<SceneScan> scan;
+    int64_t operator()(World&) const {
         int64_t n = 0;
-        for (const Ref<RebirthController>& r : cache->Get(world))
+        for (const Ref<RebirthController>& r : scan->rebirths)
             if (r) n += r->rebirthCount;
         return n;
     }
 };
 
 struct UsedPortalReader {
-    std::shared_ptr<Cached<PortalController>> cache = std::make_shared<Cached<PortalController>>();
-    int64_t operator()(World& world) const {
+    std::shared_ptr<SceneScan> scan;
+    int64_t operator()(World&) const {
         int64_t n = 0;
-        for (const Ref<PortalController>& p : cache->Get(world))
+        for (const Ref<PortalController>& p : scan->portals)
             if (p && p->hasBeenUsed) ++n;
         return n;
     }
 };
 
 struct OwnedPetReader {
-    std::shared_ptr<Cached<PetManager>> cache = std::make_shared<Cached<PetManager>>();
-    int64_t operator()(World& world) const {
+    std::shared_ptr<SceneScan> scan;
+    int64_t operator()(World&) const {
         int64_t n = 0;
-        for (const Ref<PetManager>& m : cache->Get(world))
-            if (m)
-                for (PetController* p : m->GetAllPets()) n += p->petBought ? 1 : 0;
+        for (const Ref<PetController>& p : scan->pets) n += p && p->petBought ? 1 : 0;
         return n;
     }
 };
@@ -104,11 +85,11 @@ struct OwnedPetReader {
 // A bot holds the player for a moment before it hands them to the death flow, and
 // lets go in the frame it does: a capture seen in this frame or the last one.
 struct BotCapture {
-    std::shared_ptr<Cached<BotBehavior>> cache = std::make_shared<Cached<BotBehavior>>();
+    std::shared_ptr<SceneScan> scan;
     std::shared_ptr<bool> lastFrame = std::make_shared<bool>(false);
-    bool operator()(World& world) const {
+    bool operator()(World&) const {
         bool now = false;
-        for (const Ref<BotBehavior>& b : cache->Get(world)) now = now || (b && b->currentState == BotState::Capturing);
+        for (const Ref<BotBehavior>& b : scan->bots) now = now || (b && b->currentState == BotState::Capturing);
         const bool happened = now || *lastFrame;
         *lastFrame = now;
         return happened;
@@ -149,6 +130,25 @@ struct LoadPointFired {
     }
 };
 
+int64_t ReadUnlockedLocations(World&) {
+    GameLevelsManager* levels = GameLevelsManager::Instance();
+    int64_t n = 0;
+    if (levels)
+        for (const LevelMapData& m : levels->levelMaps) n += m.isUnlocked ? 1 : 0;
+    return n;
+}
+
+// Bots' health, the boss's above all: hits take it down to zero, never below.
+struct LowestBotHealth {
+    std::shared_ptr<SceneScan> scan;
+    int64_t operator()(World&) const {
+        float lowest = 0;
+        for (const Ref<BotHealth>& h : scan->healths)
+            if (h) lowest = std::min(lowest, h->currentHealth);
+        return static_cast<int64_t>(std::floor(lowest));
+    }
+};
+
 }  // namespace
 
 std::string InvariantFailure::Line() const {
@@ -157,16 +157,19 @@ std::string InvariantFailure::Line() const {
 
 InvariantChecker::InvariantChecker() : InvariantChecker(Limits{}) {}
 
-InvariantChecker::InvariantChecker(Limits limits) : limits_(limits) {
+InvariantChecker::InvariantChecker(Limits limits) : limits_(limits), scan_(std::make_shared<SceneScan>()) {
     AddCounter("wins", ReadWins);
-    AddCounter("rebirths", RebirthReader{});
-    AddCounter("portalsUsed", UsedPortalReader{});
-    AddCounter("petsOwned", OwnedPetReader{});
+    AddCounter("rebirths", RebirthReader{scan_});
+    AddCounter("portalsUsed", UsedPortalReader{scan_});
+    AddCounter("petsOwned", OwnedPetReader{scan_});
+    AddCounter("locationsUnlocked", ReadUnlockedLocations);
+    AddNonNegative("wins", ReadWins);
+    AddNonNegative("bot health", LowestBotHealth{scan_});
     AddSpender("wins", "rebirths");
     AddSpender("wins", "portalsUsed");
     AddSpender("wins", "petsOwned");
     AddDeathCause("load point", LoadPointFired{});
-    AddDeathCause("bot capture", BotCapture{});
+    AddDeathCause("bot capture", BotCapture{scan_});
     AddDeathCause("hit", HitHeard{});
 }
 
@@ -174,6 +177,10 @@ InvariantChecker::~InvariantChecker() { Detach(); }
 
 void InvariantChecker::AddCounter(std::string name, Reader read) {
     counters_.push_back(Counter{std::move(name), std::move(read)});
+}
+
+void InvariantChecker::AddNonNegative(std::string name, Reader read) {
+    floors_.push_back(Counter{std::move(name), std::move(read)});
 }
 
 void InvariantChecker::AddSpender(std::string counter, std::string spender) {
@@ -194,8 +201,6 @@ void InvariantChecker::Attach(World& world) {
     belowReported_ = false;
     controlsOffSeconds_ = 0;
     controlsReported_ = false;
-    panels_.clear();
-    panelsRefreshedAt_ = -1000;
     twoDialogsReported_ = false;
     overlayShown_ = false;
 }
@@ -217,11 +222,13 @@ void InvariantChecker::Fail(int64_t frame, const char* invariant, const std::str
 }
 
 void InvariantChecker::Check(World& world, int64_t frame, double dt) {
+    scan_->Update(world, frame, fresh_);
     CheckFinite(world, frame);
     CheckBelowWorld(world, frame, dt);
     CheckControls(world, frame, dt);
     CheckDialogs(world, frame);
     CheckDeath(world, frame);
+    CheckFloors(world, frame);
     CheckCounters(world, frame);
     CheckSaves(world, frame);
     CheckRestored(world, frame, dt);
@@ -230,7 +237,7 @@ void InvariantChecker::Check(World& world, int64_t frame, double dt) {
 
 // ---------------------------------------------------------------- finite
 
-void InvariantChecker::CheckFinite(World& world, int64_t frame) {
+void InvariantChecker::CheckFinite(World&, int64_t frame) {
     if (PlayerController* p = PlayerController::Instance()) {
         const Vec3 at = p->transform().position();
         if (!Finite(at) || !Finite(p->transform().rotation()))
@@ -245,16 +252,7 @@ void InvariantChecker::CheckFinite(World& world, int64_t frame) {
             Fail(frame, "finite", "a game value is not finite: MaxJumpHeight " + text::Shortest(gm->MaxJumpHeight) +
                                       ", CurrentHeight " + text::Shortest(gm->CurrentHeight()));
     }
-    if (frame % kRefreshFrames != 0) return;
-    std::string bad;
-    world.ForEachObject(
-        [&bad](GameObject& g) {
-            const Transform& t = g.transform();
-            if (bad.empty() && (!Finite(t.localPosition()) || !Finite(t.localRotation()) || !Finite(t.localScale())))
-                bad = g.Path() + " at " + VecText(t.localPosition());
-        },
-        true);
-    if (!bad.empty()) Fail(frame, "finite", "an object's transform is not finite: " + bad);
+    if (!scan_->nonFinite.empty()) Fail(frame, "finite", "an object's transform is not finite: " + scan_->nonFinite);
 }
 
 // ---------------------------------------------------------------- below the world
@@ -291,18 +289,9 @@ void InvariantChecker::CheckControls(World& world, int64_t frame, double dt) {
 
 // ---------------------------------------------------------------- one dialog
 
-void InvariantChecker::RefreshPanels(World& world) {
-    panels_.clear();
-    for (ModalPanel* p : world.FindObjectsOfType<ModalPanel>(true)) panels_.emplace_back(p);
-}
-
-void InvariantChecker::CheckDialogs(World& world, int64_t frame) {
-    if (frame - panelsRefreshedAt_ >= kRefreshFrames || fresh_) {
-        RefreshPanels(world);
-        panelsRefreshedAt_ = frame;
-    }
+void InvariantChecker::CheckDialogs(World&, int64_t frame) {
     std::vector<std::string> visible;
-    for (const Ref<ModalPanel>& p : panels_) {
+    for (const Ref<ModalPanel>& p : scan_->panels) {
         if (!p) continue;
         // A panel switched off but left active is drawn outside the dialog rule: it counts.
         if (IsOnScreen(p->gameObject()) && !p->isSuppressed()) visible.push_back(p->gameObject().Path());
@@ -366,6 +355,14 @@ void InvariantChecker::CheckCounters(World& world, int64_t frame) {
                                         " with nothing bought");
     }
     for (size_t i = 0; i < counters_.size(); ++i) counters_[i].last = now[i];
+}
+
+void InvariantChecker::CheckFloors(World& world, int64_t frame) {
+    for (Counter& f : floors_) {
+        const int64_t v = f.read(world);
+        if (v < 0 && (f.last >= 0 || fresh_)) Fail(frame, "never negative", f.name + " is " + std::to_string(v));
+        f.last = v;
+    }
 }
 
 // ---------------------------------------------------------------- saves

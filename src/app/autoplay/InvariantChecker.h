@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace sky {
 
 class ModalPanel;
+class SceneScan;
 class Storage;
 class World;
 
@@ -33,9 +35,10 @@ struct InvariantFailure {
 // - "death overlay": the overlay shows only while a death is handled, and every death
 //   follows a death cause in the same frame (a load point, a bot's capture, a hit;
 //   later features add theirs);
-// - "counters": wins, rebirths, used portals and owned pets never decrease, except wins
-//   in a frame where a counter that spends them rose (a rebirth, a portal walked
-//   through, a pet drawn);
+// - "counters": wins, rebirths, used portals, owned pets (drawn or bought) and unlocked
+//   locations never decrease, except wins in a frame where a counter that spends them
+//   rose (a rebirth, a portal walked through, a pet drawn or bought);
+// - "never negative": wins and every bot's health (the boss's too) stay at 0 or above;
 // - "save parses": every save file parses after every write;
 // - "relaunch": a new start restores what the old one left saved (wins, rebirths,
 //   jumps, height, used portals, bought pets).
@@ -58,6 +61,8 @@ public:
     // ---- what later features add
     // A counter that never decreases (pets bought, locations unlocked, ...).
     void AddCounter(std::string name, Reader read);
+    // A value that never goes below zero (wins, a bot's health).
+    void AddNonNegative(std::string name, Reader read);
     // `counter` may decrease in a frame where `spender` rose (wins spent on a pet).
     void AddSpender(std::string counter, std::string spender);
     // Something that may end in the death flow (a bot's capture, a bomb's hit).
@@ -94,13 +99,15 @@ private:
     void CheckControls(World& world, int64_t frame, double dt);
     void CheckDialogs(World& world, int64_t frame);
     void CheckDeath(World& world, int64_t frame);
+    void CheckFloors(World& world, int64_t frame);
     void CheckCounters(World& world, int64_t frame);
     void CheckSaves(World& world, int64_t frame);
     void CheckRestored(World& world, int64_t frame, double dt);
-    void RefreshPanels(World& world);
 
     Limits limits_;
+    std::shared_ptr<SceneScan> scan_;
     std::vector<Counter> counters_;
+    std::vector<Counter> floors_;
     std::vector<std::pair<std::string, std::string>> spenders_;
     std::vector<Cause> causes_;
     std::vector<InvariantFailure> failures_;
@@ -114,8 +121,6 @@ private:
     bool belowReported_ = false;
     double controlsOffSeconds_ = 0;
     bool controlsReported_ = false;
-    std::vector<Ref<ModalPanel>> panels_;
-    int64_t panelsRefreshedAt_ = -1000;
     bool twoDialogsReported_ = false;
     uint64_t deaths_ = 0;
     uint64_t deathsAtOverlay_ = 0;

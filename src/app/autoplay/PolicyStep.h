@@ -5,6 +5,7 @@
 
 namespace sky {
 
+class GameObject;
 class InputDriver;
 class ModalPanel;
 class Pilot;
@@ -32,6 +33,11 @@ struct PlayContext {
     const std::vector<std::string>& Buttons();
     // The listed buttons under the shown dialog.
     std::vector<std::string> DialogButtons();
+    // Whether the object at `path` is a listed button (on screen, taking a click).
+    bool Listed(const std::string& path);
+    // Whether the object is on screen at all: a cheap look, for every frame, where
+    // Listed looks at every button of the scene.
+    static bool Shown(const GameObject* g);
 
 private:
     bool buttonsRead_ = false;

@@ -21,6 +21,7 @@ bool ReadHeader(const Json& j, Recording& r, std::string& error) {
         r.ads = j.at("ads").get<std::string>();
         r.width = j.at("width").get<int>();
         r.height = j.at("height").get<int>();
+        r.touch = j.value("touch", false);
         r.minutes = j.at("minutes").get<double>();
         r.frames = j.at("frames").get<int64_t>();
         r.utcStart = j.value("utcStart", 0.0);
@@ -126,6 +127,7 @@ bool Recorder::Open(const std::string& path, const Recording& h, std::string& er
     j["ads"] = h.ads;
     j["width"] = h.width;
     j["height"] = h.height;
+    if (h.touch) j["touch"] = true;
     j["minutes"] = h.minutes;
     j["frames"] = h.frames;
     j["utcStart"] = h.utcStart;

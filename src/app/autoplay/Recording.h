@@ -19,6 +19,7 @@ struct Recording {
     std::string ads = "fill";
     int width = 1280;
     int height = 720;
+    bool touch = false;  // played with touches, in a phone's world
     double minutes = 0;
     int64_t frames = 0;  // the run's length
     double utcStart = 0;  // the device's clock at the start

@@ -130,13 +130,15 @@ DrawList::Bucket& DrawList::BucketFor(const BucketKey& key) {
     return b;
 }
 
-bool DrawList::WithinLocalLight(const Bounds& b) const {
-    for (const auto& l : localLights) {
+uint8_t DrawList::LightsReaching(const Bounds& b) const {
+    uint8_t mask = 0;
+    for (size_t i = 0; i < localLights.size(); ++i) {
+        const LocalLight& l = localLights[i];
         Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
         Vec3 d = nearest - l.position;
-        if (glm::dot(d, d) <= l.range * l.range) return true;
+        if (glm::dot(d, d) <= l.range * l.range) mask = static_cast<uint8_t>(mask | (1u << i));
     }
-    return false;
+    return mask;
 }
 
 void DrawList::Build(const RenderRegistry& registry, const Camera& camera, const RenderSettings* settings) {
@@ -173,16 +175,16 @@ void DrawList::Build(const RenderRegistry& registry, const Camera& camera, const
         Vec3 to = bounds.center - cameraPosition;
         float dist2 = glm::dot(to, to);
         // Only what a lamp can reach pays for lamps (the rasteriser shades every pixel with every slot).
-        const bool lit = m.shader() != ShaderKind::Unlit && WithinLocalLight(bounds);
+        const uint8_t lights = m.shader() != ShaderKind::Unlit ? LightsReaching(bounds) : 0;
         if (m.transparent()) {
-            transparent_.push_back({dist2, r->mesh, m.shader(), lit, d});
+            transparent_.push_back({dist2, r->mesh, m.shader(), lights, d});
             continue;
         }
-        Bucket& b = BucketFor(BucketKey{r->mesh.get(), m.shader(), lit});
+        Bucket& b = BucketFor(BucketKey{r->mesh.get(), m.shader(), lights});
         if (!b.mesh) {
             b.mesh = r->mesh;
             b.shader = m.shader();
-            b.localLights = lit;
+            b.lightMask = lights;
         }
         b.items.emplace_back(dist2, static_cast<uint32_t>(staged_.size()));
         staged_.push_back(d);
@@ -202,13 +204,13 @@ void DrawList::Build(const RenderRegistry& registry, const Camera& camera, const
     }
     std::sort(order.begin(), order.end(), [](const Bucket* a, const Bucket* b) {
         if (a->shader != b->shader) return static_cast<int>(a->shader) > static_cast<int>(b->shader);
-        if (a->localLights != b->localLights) return b->localLights;
+        if (a->lightMask != b->lightMask) return a->lightMask < b->lightMask;
         return a->mesh.get() < b->mesh.get();
     });
     for (Bucket* b : order) {
         std::sort(b->items.begin(), b->items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        DrawBatch batch{b->mesh, b->shader, false, b->localLights, static_cast<uint32_t>(instances.size()),
-                        static_cast<uint32_t>(b->items.size())};
+        DrawBatch batch{b->mesh, b->shader, false, b->lightMask != 0, b->lightMask,
+                        static_cast<uint32_t>(instances.size()), static_cast<uint32_t>(b->items.size())};
         for (auto& [d, index] : b->items) instances.push_back(staged_[index]);
         batches.push_back(std::move(batch));
     }
@@ -217,7 +219,8 @@ void DrawList::Build(const RenderRegistry& registry, const Camera& camera, const
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
     for (auto& t : transparent_) {
-        batches.push_back({t.mesh, t.shader, true, t.localLights, static_cast<uint32_t>(instances.size()), 1});
+        batches.push_back(
+            {t.mesh, t.shader, true, t.lightMask != 0, t.lightMask, static_cast<uint32_t>(instances.size()), 1});
         instances.push_back(t.data);
     }
 }

@@ -33,6 +33,9 @@ struct DrawBatch {
     ShaderKind shader = ShaderKind::Lit;
     bool transparent = false;
     bool localLights = false;  // some instance is within reach of a spot or point light
+    // Which of DrawList::localLights reach the batch's instances: the program loops over
+    // only these, so a lamp far away costs nothing here.
+    uint8_t lightMask = 0;
     uint32_t first = 0;  // into DrawList::instances
     uint32_t count = 0;
 };
@@ -67,7 +70,7 @@ private:
     struct Bucket {
         std::shared_ptr<const Mesh> mesh;
         ShaderKind shader;
-        bool localLights;
+        uint8_t lightMask;
         std::vector<std::pair<float, uint32_t>> items;  // distance², index into staged_
     };
     struct PackedMaterial {
@@ -76,25 +79,26 @@ private:
     };
     const PackedMaterial& Pack(const Material& m);
     void GatherLights(const RenderRegistry& registry, const RenderSettings* settings);
-    bool WithinLocalLight(const Bounds& b) const;
+    // The local lights whose reach touches b, one bit each.
+    uint8_t LightsReaching(const Bounds& b) const;
 
     struct Transparent {
         float distance;
         std::shared_ptr<const Mesh> mesh;
         ShaderKind shader;
-        bool localLights;
+        uint8_t lightMask;
         InstanceData data;
     };
     struct BucketKey {
         const Mesh* mesh;
         ShaderKind shader;
-        bool localLights;
+        uint8_t lightMask;
         bool operator==(const BucketKey&) const = default;
     };
     struct BucketHash {
         size_t operator()(const BucketKey& k) const {
             return std::hash<const void*>()(k.mesh) ^
-                   ((static_cast<size_t>(k.shader) * 2 + k.localLights) * 0x9E3779B97F4A7C15ull);
+                   ((static_cast<size_t>(k.shader) * 256 + k.lightMask) * 0x9E3779B97F4A7C15ull);
         }
     };
     std::unordered_map<BucketKey, Bucket, BucketHash> buckets_;

@@ -9,8 +9,6 @@
 namespace sky {
 
 ParticleRenderer::~ParticleRenderer() {
-    for (Buffer& b : buffers_)
-        if (b.vbo) glDeleteBuffers(1, &b.vbo);
     if (corners_) glDeleteBuffers(1, &corners_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -25,7 +23,6 @@ void ParticleRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
-    for (Buffer& b : buffers_) glGenBuffers(1, &b.vbo);
 }
 
 size_t ParticleRenderer::Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
@@ -46,14 +43,8 @@ size_t ParticleRenderer::Draw(const RenderRegistry& registry, ShaderLibrary& sha
     const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
     size_t calls = 0;
     for (const ParticleBatch& batch : list_.batches) {
-        Buffer& b = buffers_[batch.blend == ParticleBlendMode::Additive ? 1 : 0];
-        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        const size_t bytes = batch.count * sizeof(ParticleInstance);
-        if (bytes > b.capacity) {
-            b.capacity = std::max<size_t>(bytes * 2, 4096);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), &list_.instances[batch.first]);
+        buffers_[batch.blend == ParticleBlendMode::Additive ? 1 : 0].Upload(
+            &list_.instances[batch.first], batch.count * sizeof(ParticleInstance));
         for (GLuint loc = 0; loc < 2; ++loc) {
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(loc * sizeof(Vec4)));

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "app/render/ParticleList.h"
+#include "app/render/StreamBuffer.h"
 #include "platform/core/Math.h"
 
 namespace sky {
@@ -11,7 +12,7 @@ class ShaderLibrary;
 
 // Draws every particle system as camera-facing soft sprites after the scene's other
 // transparent work and the world's text: depth-tested against it all (signs write
-// their depth), writing none, one instanced draw per blend mode. Buffers grow to the largest frame and are then reused.
+// their depth), writing none, one instanced draw per blend mode.
 class ParticleRenderer {
 public:
     ParticleRenderer() = default;
@@ -27,12 +28,8 @@ public:
 
 private:
     // One buffer per blend mode, each read from offset 0 (see the renderer's instance buffers).
-    struct Buffer {
-        unsigned vbo = 0;
-        size_t capacity = 0;
-    };
     ParticleList list_;
-    Buffer buffers_[2];
+    StreamBuffer buffers_[2];
     unsigned corners_ = 0;  // the quad's four corners, per vertex
     unsigned vao_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -39,23 +41,17 @@ ProgramId ProgramFor(ShaderKind kind) {
 
 }  // namespace
 
-namespace {
-void DeleteTarget(unsigned& fbo, unsigned& color, unsigned& depth) {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (color) glDeleteTextures(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    fbo = color = depth = 0;
-}
-}  // namespace
-
 Renderer::~Renderer() {
-    for (auto& [id, t] : targets_) DeleteTarget(t.fbo, t.color, t.depth);
-    for (auto& b : instanceBuffers_) glDeleteBuffers(1, &b.vbo);
+    for (auto& [id, t] : targets_) DeleteSurfaces(t);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
 bool Renderer::Init(GlProfile profile, std::string& error) {
     if (!shaders_.Init(profile, error)) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos;
     glGenVertexArrays(1, &emptyVao_);
     text_.Init();
     particles_.Init();
@@ -82,14 +78,25 @@ void Renderer::Render(const World& world, int width, int height) {
             drewTexture = true;
         }
     if (drewTexture) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-    glViewport(0, 0, width, height);
+    // Below the screen's resolution the cameras draw into a smaller framebuffer, which is
+    // then stretched over the whole screen: the screen itself needs no clearing.
+    const float scale = renderScale > 0 ? std::min(1.0f, renderScale) : RenderScaleFor(software_, width, height);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool wantsScaled = registry && (sceneWidth < width || sceneHeight < height);
+    const bool scaled = wantsScaled && sceneTarget_.Begin(sceneWidth, sceneHeight);
+    if (wantsScaled && !scaled) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    const int drawWidth = scaled ? sceneWidth : width, drawHeight = scaled ? sceneHeight : height;
+    stats_.renderScale = static_cast<float>(drawWidth) / static_cast<float>(width);
+    glViewport(0, 0, drawWidth, drawHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!registry) return;
     for (const Camera* c : cameras_)
-        if (!c->targetTexture) DrawCamera(world, *c, settings, width, height);
+        if (!c->targetTexture) DrawCamera(world, *c, settings, drawWidth, drawHeight);
+    if (scaled) sceneTarget_.Present(static_cast<unsigned>(screen), width, height);
     if (frames_ % 300 == 0) {
         meshes_.Collect();
         CollectTargets();
@@ -98,39 +105,66 @@ void Renderer::Render(const World& world, int width, int height) {
 
 unsigned Renderer::TextureFor(uint64_t renderTextureId) const {
     auto it = targets_.find(renderTextureId);
-    return it == targets_.end() ? 0 : it->second.color;
+    if (it == targets_.end()) return 0;
+    const Target& t = it->second;
+    // The latest picture old enough to be finished; this frame's while the preview is new
+    // (a picture left from an earlier opening is not shown).
+    const Surface* shown = &t.surfaces[t.current];
+    for (const Surface& s : t.surfaces) {
+        const bool finished = s.drawnFrame <= frames_ - kShownLag;
+        const bool recent = s.drawnFrame > frames_ - kSurfaces;
+        if (s.fbo && finished && recent && (shown->drawnFrame > frames_ - kShownLag || s.drawnFrame > shown->drawnFrame))
+            shown = &s;
+    }
+    return shown->color;
+}
+
+void Renderer::DeleteSurfaces(Target& t) {
+    for (Surface& s : t.surfaces) {
+        if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
+        if (s.color) glDeleteTextures(1, &s.color);
+        if (s.depth) glDeleteRenderbuffers(1, &s.depth);
+        s = {};
+    }
+}
+
+bool Renderer::CreateSurface(Surface& s, int width, int height) {
+    glGenTextures(1, &s.color);
+    glBindTexture(GL_TEXTURE_2D, s.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &s.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &s.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void Renderer::DrawToTexture(const World& world, const Camera& camera, const RenderSettings* settings) {
     const RenderTexture& picture = *camera.targetTexture;
     Target& t = targets_[picture.id()];
-    if (t.fbo && (t.width != picture.width() || t.height != picture.height())) DeleteTarget(t.fbo, t.color, t.depth);
-    if (!t.fbo) {
+    if (t.surfaces[0].fbo && (t.width != picture.width() || t.height != picture.height())) DeleteSurfaces(t);
+    if (!t.surfaces[0].fbo) {
         t.width = picture.width();
         t.height = picture.height();
-        glGenTextures(1, &t.color);
-        glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glGenFramebuffers(1, &t.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            DeleteTarget(t.fbo, t.color, t.depth);
-            return;
-        }
+        for (Surface& surface : t.surfaces)
+            if (!CreateSurface(surface, t.width, t.height)) {
+                DeleteSurfaces(t);
+                return;
+            }
     }
     t.lastFrame = frames_;
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    t.current = (t.current + 1) % kSurfaces;
+    t.surfaces[t.current].drawnFrame = frames_;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.surfaces[t.current].fbo);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glViewport(0, 0, t.width, t.height);
@@ -144,7 +178,7 @@ void Renderer::DrawToTexture(const World& world, const Camera& camera, const Ren
 void Renderer::CollectTargets() {
     for (auto it = targets_.begin(); it != targets_.end();) {
         if (frames_ - it->second.lastFrame > 600) {
-            DeleteTarget(it->second.fbo, it->second.color, it->second.depth);
+            DeleteSurfaces(it->second);
             it = targets_.erase(it);
         } else {
             ++it;
@@ -218,8 +252,15 @@ void Renderer::DrawSky(const Camera& camera, const RenderSettings* settings) {
     ++stats_.drawCalls;
 }
 
-void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSettings* settings) {
-    shaders_.Use(id, lightVariant);
+void Renderer::SetFrameUniforms(ProgramId id, uint8_t lightMask, const RenderSettings* settings) {
+    int lights[DrawList::kMaxLocalLights];
+    int count = 0;
+    for (int i = 0; i < static_cast<int>(list_.localLights.size()); ++i)
+        if (lightMask & (1u << i)) lights[count++] = i;
+    int fogMode = 0;
+    if (settings && settings->fog)
+        fogMode = settings->fogMode == FogMode::Linear ? 1 : settings->fogMode == FogMode::Exponential ? 2 : 3;
+    shaders_.Use(id, LightVariantFor(count), fogMode);
     Mat4 vp = list_.projection * list_.view;
     glUniformMatrix4fv(shaders_.Uniform("u_viewProj"), 1, GL_FALSE, &vp[0][0]);
     glUniform3fv(shaders_.Uniform("u_cameraPos"), 1, &list_.cameraPosition[0]);
@@ -232,9 +273,8 @@ void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSett
     glUniform3fv(shaders_.Uniform("u_ambientGround"), 1, &ground[0]);
     Vec4 fog(0);
     Vec3 fogColor(0);
-    if (settings && settings->fog) {
-        float mode = settings->fogMode == FogMode::Linear ? 1.0f : settings->fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-        fog = Vec4(settings->fogStartDistance, settings->fogEndDistance, settings->fogDensity, mode);
+    if (fogMode > 0) {
+        fog = Vec4(settings->fogStartDistance, settings->fogEndDistance, settings->fogDensity, 0);
         fogColor = Rgb(settings->fogColor);
     }
     glUniform4fv(shaders_.Uniform("u_fogParams"), 1, &fog[0]);
@@ -249,8 +289,8 @@ void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSett
         dir[i] = Vec4(0, 0, 1, 0);
         col[i] = Vec4(0);
         cone[i] = Vec4(-1, -1, 0, 0);
-        if (i >= static_cast<int>(list_.localLights.size())) continue;
-        const LocalLight& l = list_.localLights[i];
+        if (i >= count) continue;
+        const LocalLight& l = list_.localLights[static_cast<size_t>(lights[i])];
         pos[i] = Vec4(l.position, l.range);
         dir[i] = Vec4(l.direction, l.spot ? 1.0f : 0.0f);
         col[i] = Vec4(l.color, 0);
@@ -266,11 +306,7 @@ void Renderer::SetFrameUniforms(ProgramId id, int lightVariant, const RenderSett
 
 void Renderer::DrawBatches(const RenderSettings* settings, bool transparent) {
     if (list_.batches.empty()) return;
-    while (instanceBuffers_.size() < list_.batches.size()) {
-        InstanceBuffer b;
-        glGenBuffers(1, &b.vbo);
-        instanceBuffers_.push_back(b);
-    }
+    if (instanceBuffers_.size() < list_.batches.size()) instanceBuffers_.resize(list_.batches.size());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -278,15 +314,13 @@ void Renderer::DrawBatches(const RenderSettings* settings, bool transparent) {
     glFrontFace(GL_CW);  // the render model winds front faces clockwise
     int current = -1;
     bool blending = false;
-    const int withLights = LightVariantFor(static_cast<int>(list_.localLights.size()));
     for (size_t i = 0; i < list_.batches.size(); ++i) {
         const DrawBatch& b = list_.batches[i];
         if (b.transparent != transparent) continue;
         ProgramId id = ProgramFor(b.shader);
-        int variant = b.localLights ? withLights : 0;
-        int key = static_cast<int>(id) * kLightVariants + variant;
+        const int key = static_cast<int>(id) * 256 + b.lightMask;
         if (key != current) {
-            SetFrameUniforms(id, variant, settings);
+            SetFrameUniforms(id, b.lightMask, settings);
             current = key;
         }
         if (b.transparent != blending) {
@@ -299,18 +333,12 @@ void Renderer::DrawBatches(const RenderSettings* settings, bool transparent) {
         }
         const MeshCache::Entry& e = meshes_.Get(b.mesh);
         glBindVertexArray(e.vao);
-        InstanceBuffer& ib = instanceBuffers_[i];
-        glBindBuffer(GL_ARRAY_BUFFER, ib.vbo);
-        const size_t bytes = b.count * sizeof(InstanceData);
-        if (bytes > ib.capacity) {
-            ib.capacity = std::max<size_t>(bytes * 2, 4096);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib.capacity), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), &list_.instances[b.first]);
-        BindInstanceAttributes(ib.vbo);
+        instanceBuffers_[i].Upload(&list_.instances[b.first], b.count * sizeof(InstanceData));
+        BindInstanceAttributes(instanceBuffers_[i].id());
         glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.instances += b.count;
+        stats_.triangles += static_cast<size_t>(e.indexCount / 3) * b.count;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -32,6 +32,34 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
+unsigned LinkProgram(GlProfile profile, const std::string& defines, const char* vertex, const char* fragment,
+                     std::string& error) {
+    const std::string head = Header(profile) + defines;
+    GLuint v = Compile(GL_VERTEX_SHADER, head + vertex, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, head + fragment, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
 ShaderLibrary::~ShaderLibrary() {
     for (unsigned p : programs_)
         if (p) glDeleteProgram(p);
@@ -47,7 +75,8 @@ bool ShaderLibrary::Build(ProgramId id, int variant, std::string& error) {
     using namespace shaders;
     const char* vs = kMeshVertex;
     const char* fs = kMeshFragment;
-    std::string defines = "#define LIGHT_SLOTS " + std::to_string(kLightSlots[variant]) + "\n";
+    std::string defines = "#define LIGHT_SLOTS " + std::to_string(kLightSlots[variant % kLightVariants]) +
+                          "\n#define FOG_MODE " + std::to_string(variant / kLightVariants) + "\n";
     switch (id) {
         case ProgramId::Lit: defines += "#define LIT\n"; break;
         case ProgramId::Unlit: defines += "#define UNLIT\n"; break;
@@ -57,30 +86,9 @@ bool ShaderLibrary::Build(ProgramId id, int variant, std::string& error) {
         case ProgramId::Particle: vs = kParticleVertex; fs = kParticleFragment; break;
         case ProgramId::Count: return false;
     }
-    std::string head = Header(profile_) + defines;
-    GLuint v = Compile(GL_VERTEX_SHADER, head + vs, error);
-    if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("link: ") + log;
-        glDeleteProgram(p);
-        return false;
-    }
-    programs_[static_cast<int>(id) * kLightVariants + variant] = p;
+    const unsigned p = LinkProgram(profile_, defines, vs, fs, error);
+    if (!p) return false;
+    programs_[static_cast<int>(id) * kMeshVariants + variant] = p;
     return true;
 }
 
@@ -91,10 +99,12 @@ bool ShaderLibrary::Init(GlProfile profile, std::string& error) {
     return true;
 }
 
-void ShaderLibrary::Use(ProgramId id, int variant) {
+void ShaderLibrary::Use(ProgramId id, int lightVariant, int fogMode) {
     const bool meshProgram = id == ProgramId::Lit || id == ProgramId::Unlit || id == ProgramId::Building;
-    if (!meshProgram || variant < 0 || variant >= kLightVariants) variant = 0;
-    int slot = static_cast<int>(id) * kLightVariants + variant;
+    if (lightVariant < 0 || lightVariant >= kLightVariants) lightVariant = 0;
+    if (fogMode < 0 || fogMode >= kFogModes) fogMode = 0;
+    const int variant = meshProgram ? fogMode * kLightVariants + lightVariant : 0;
+    int slot = static_cast<int>(id) * kMeshVariants + variant;
     if (!programs_[slot] && !failed_[slot]) {
         std::string error;
         if (!Build(id, variant, error)) {
@@ -102,7 +112,7 @@ void ShaderLibrary::Use(ProgramId id, int variant) {
             Log::Error("ShaderLibrary: вариант программы не собрался: " + error);
         }
     }
-    if (!programs_[slot]) slot = static_cast<int>(id) * kLightVariants;
+    if (!programs_[slot]) slot = static_cast<int>(id) * kMeshVariants;
     current_ = slot;
     glUseProgram(programs_[current_]);
 }

@@ -16,9 +16,14 @@ layout(location = 9) in vec4 i_params1;
 layout(location = 10) in vec4 i_params2;
 
 uniform mat4 u_viewProj;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
 
 out vec3 v_world;
 out vec3 v_normal;
+out vec3 v_light;  // sky, ground and sun: per vertex, exact on flat faces and cheap per pixel
 out vec4 v_color;
 flat out vec4 v_params0;
 flat out vec4 v_params1;
@@ -34,6 +39,7 @@ void main() {
     // Inverse transpose of rotation * scale without inverting: m3 * n / scale^2.
     vec3 scale = vec3(length(m3[0]), length(m3[1]), length(m3[2]));
     v_normal = normalize(m3 * (a_normal / max(scale * scale, vec3(1e-12))));
+    v_light = mix(u_ambientGround, u_ambientSky, v_normal.y * 0.5 + 0.5) + u_sunColor * max(dot(v_normal, -u_sunDir), 0.0);
     v_world = world.xyz;
     v_color = a_color * i_color;
     v_params0 = i_params0;
@@ -52,6 +58,7 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
+in vec3 v_light;
 in vec4 v_color;
 flat in vec4 v_params0;
 flat in vec4 v_params1;
@@ -61,11 +68,8 @@ flat in vec3 v_objNormal;
 flat in vec3 v_size;
 
 uniform vec3 u_cameraPos;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
 uniform vec3 u_ambientSky;
-uniform vec3 u_ambientGround;
-uniform vec4 u_fogParams;  // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec4 u_fogParams;  // start, end, density; the formula is FOG_MODE (0 off, 1 linear, 2 exp, 3 exp2)
 uniform vec3 u_fogColor;
 // LIGHT_SLOTS is fixed per program variant: a constant loop the software rasteriser
 // unrolls, where a uniform count cost it a gather per pixel and light.
@@ -78,10 +82,10 @@ uniform vec4 u_lightCone[LIGHT_SLOTS];   // cos outer, cos inner
 
 layout(location = 0) out vec4 o_color;
 
-vec3 Lighting(vec3 n, vec3 p) {
-    vec3 c = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    c += u_sunColor * max(dot(n, -u_sunDir), 0.0);
+vec3 Lighting(vec3 p) {
+    vec3 c = v_light;
 #if LIGHT_SLOTS > 0
+    vec3 n = normalize(v_normal);
     for (int i = 0; i < LIGHT_SLOTS; ++i) {
         vec3 d = u_lightPos[i].xyz - p;
         float dist = length(d);
@@ -99,14 +103,19 @@ vec3 Lighting(vec3 n, vec3 p) {
 }
 
 vec3 Fog(vec3 color, vec3 p) {
-    float mode = u_fogParams.w;
-    if (mode < 0.5) return color;
+#if FOG_MODE == 0
+    return color;
+#else
     float d = distance(p, u_cameraPos);
-    float f;
-    if (mode < 1.5) f = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-3), 0.0, 1.0);
-    else if (mode < 2.5) f = exp(-u_fogParams.z * d);
-    else f = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+#if FOG_MODE == 1
+    float f = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-3), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-u_fogParams.z * d);
+#else
+    float f = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+#endif
     return mix(u_fogColor, color, f);
+#endif
 }
 
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
@@ -150,14 +159,13 @@ vec3 Facade(vec3 base, vec3 light) {
 #endif
 
 void main() {
-    vec3 n = normalize(v_normal);
     vec4 base = v_color;
 #if defined(UNLIT)
     vec3 color = base.rgb;
 #elif defined(BUILDING)
-    vec3 color = Facade(base.rgb, Lighting(n, v_world));
+    vec3 color = Facade(base.rgb, Lighting(v_world));
 #else
-    vec3 color = base.rgb * Lighting(n, v_world) + v_params0.rgb;
+    vec3 color = base.rgb * Lighting(v_world) + v_params0.rgb;
 #endif
     o_color = vec4(Fog(color, v_world), base.a);
 }

@@ -28,7 +28,6 @@ constexpr int kFirstChar = 32, kCharCount = 95;
 
 TextRenderer::~TextRenderer() {
     if (texture_) glDeleteTextures(1, &texture_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -68,8 +67,7 @@ void TextRenderer::Init() {
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    vertexBuffer_.Bind();
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, p)));
     glEnableVertexAttribArray(1);
@@ -215,13 +213,7 @@ void TextRenderer::Draw(const World& world, const RenderRegistry& registry, Shad
     }
     if (vertices_.empty()) return;
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    vertexBuffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
     shaders.Use(ProgramId::Text);
     glUniformMatrix4fv(shaders.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glActiveTexture(GL_TEXTURE0);

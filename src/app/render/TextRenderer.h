@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/render/StreamBuffer.h"
+
 #include "platform/core/Math.h"
 #include "platform/ui/UISystem.h"
 
@@ -56,8 +58,8 @@ private:
     };
     std::vector<Drawn> order_;
     std::vector<UIDrawItem> items_;
-    unsigned texture_ = 0, vao_ = 0, vbo_ = 0;
-    size_t vboCapacity_ = 0;
+    unsigned texture_ = 0, vao_ = 0;
+    StreamBuffer vertexBuffer_;
 };
 
 }  // namespace sky

@@ -55,6 +55,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this), old->children_.end());
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    if (transform_.watchedBelow_ && newParent) newParent->transform_.MarkWatchedBelow();
     world_->OnReparented(this, old);
     if (worldPositionStays) {
         Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3(1);

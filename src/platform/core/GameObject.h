@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/CountedValue.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeName.h"
 
@@ -20,7 +21,9 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    // Counted, so physics need not read every collider's layer every step to notice one change.
+    CountedValue<int, struct LayerTag> layer = 0;
+    static uint64_t LayerChanges() { return decltype(layer)::changes(); }
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -23,13 +25,41 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     owner_->SetParent(p ? &p->gameObject() : nullptr, worldPositionStays);
 }
 
+namespace {
+// Stamps of every transform of the process come from one counter, so a fresh stamp is newer
+// than any stamp on whatever chain a transform is moved into.
+uint64_t g_lastStamp = 0;
+}  // namespace
+
+Transform::Transform(GameObject& owner) : owner_(&owner), stamp_(++g_lastStamp) {}
+
+uint64_t Transform::version() const {
+    uint64_t v = stamp_;
+    for (const GameObject* p = owner_->parent(); p; p = p->parent()) v = std::max(v, p->transform().stamp_);
+    return v;
+}
+
+void Transform::AddWatcher() {
+    ++watchers_;
+    MarkWatchedBelow();
+}
+
+void Transform::MarkWatchedBelow() {
+    for (Transform* t = this; t && !t->watchedBelow_; t = t->parent()) t->watchedBelow_ = true;
+}
+
 void Transform::Touch() {
-    ++version_;
+    stamp_ = ++g_lastStamp;
+    if (watchedBelow_) ListWatchedBelow();
+}
+
+void Transform::ListWatchedBelow() {
     if (watchers_ > 0 && !movedListed_) {
         movedListed_ = true;
         owner_->world().NoteMovedTransform(*this);
     }
-    for (GameObject* c : owner_->children()) c->transform().Touch();
+    for (GameObject* c : owner_->children())
+        if (c->transform().watchedBelow_) c->transform().ListWatchedBelow();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }

@@ -15,7 +15,7 @@ enum class Space { Self, World };
 // GetChild() are conveniences over it. World values are computed from the chain.
 class Transform : public Object {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner);
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
@@ -64,10 +64,10 @@ public:
 
     // Changes whenever this transform's world pose may have changed (its own
     // setters or an ancestor's). Physics uses it to notice teleports.
-    uint64_t version() const { return version_; }
+    uint64_t version() const;
     // Physics watches the transforms of its colliders: while watched, a change lists the
     // transform (once) in its world's moved list until physics takes the list.
-    void AddWatcher() { ++watchers_; }
+    void AddWatcher();
     void RemoveWatcher() {
         if (watchers_ > 0) --watchers_;
     }
@@ -75,14 +75,21 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // A change stamps only this transform: a descendant's version is the newest stamp on its
+    // chain, so moving a limb costs the same whatever hangs below it. Only subtrees that hold
+    // (or once held) a watched transform are walked, to list those.
     void Touch();
+    void ListWatchedBelow();
+    // Marks this transform and its ancestors as holding a watched transform.
+    void MarkWatchedBelow();
     GameObject* owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
-    uint64_t version_ = 1;
+    uint64_t stamp_;
     uint32_t watchers_ = 0;
     bool movedListed_ = false;
+    bool watchedBelow_ = false;  // sticky: never cleared, a stale mark only costs a walk
 };
 
 }  // namespace sky

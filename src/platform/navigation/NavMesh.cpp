@@ -95,12 +95,22 @@ NavMeshBakeResult NavMesh::Bake(const std::vector<Vec3>& vertices, const std::ve
                                 const NavMeshBuildSettings& settings) {
     const auto start = std::chrono::steady_clock::now();
     Clear();
-    NavMeshBakeResult result;
     BakedTiles baked;
-    bool ok = NavMeshBuilder::Build(vertices, indices, settings, baked);
+    NavMeshBuilder::Build(vertices, indices, settings, baked);
+    NavMeshBakeResult result = Adopt(baked);
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+NavMeshBakeResult NavMesh::Adopt(BakedTiles& baked) {
+    const auto start = std::chrono::steady_clock::now();
+    Clear();
+    NavMeshBakeResult result;
     result.skippedTriangles = baked.skippedTriangles;
     result.noGeometry = baked.noGeometry;
     result.error = baked.error;
+    bool ok = !baked.tiles.empty();  // the builder leaves no tiles whenever it fails
 
     NavMeshImpl& m = *impl_;
     if (ok) {
@@ -191,11 +201,12 @@ bool NavMesh::SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& h
 }
 
 bool NavMesh::RandomPoint(Random& random, Vec3& out) const {
-    if (!isValid()) return false;
-    const NavMeshImpl& m = *impl_;
-    // Always four draws, so the sequence of a world's random values does not depend on luck.
+    // Always four draws, even before the mesh exists, so the sequence of a world's random
+    // values depends neither on luck nor on when a bake finished.
     const float pickPoly = random.Value(), pickTri = random.Value();
     float s = random.Value(), t = random.Value();
+    if (!isValid()) return false;
+    const NavMeshImpl& m = *impl_;
     const float target = pickPoly * m.randomArea.back();
     size_t i = static_cast<size_t>(std::upper_bound(m.randomArea.begin(), m.randomArea.end(), target) -
                                    m.randomArea.begin());

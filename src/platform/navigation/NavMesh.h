@@ -9,6 +9,7 @@
 namespace sky {
 
 class Random;
+struct BakedTiles;
 struct NavMeshImpl;
 
 // A baked navigation mesh and the queries on it. Every query is safe on an empty mesh:
@@ -24,6 +25,8 @@ public:
     // either winding). Bad triangles are skipped and counted; on failure the mesh is empty.
     NavMeshBakeResult Bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                            const NavMeshBuildSettings& settings);
+    // Replaces the mesh with tiles baked before (a cache hit); the mesh takes their data.
+    NavMeshBakeResult Adopt(BakedTiles& tiles);
     void Clear();
 
     bool isValid() const;
@@ -33,7 +36,7 @@ public:
 
     // Nearest point of the mesh within maxDistance (a sphere around point).
     bool SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& hit) const;
-    // Uniform over the walkable area; draws four values from random.
+    // Uniform over the walkable area; draws four values from random, mesh or not.
     bool RandomPoint(Random& random, Vec3& out) const;
     // Corners of the shortest path, both ends snapped within snapExtents (half sizes).
     // True only for a complete path; a partial one still fills corners up to the nearest

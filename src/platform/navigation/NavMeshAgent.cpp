@@ -78,6 +78,11 @@ bool NavMeshAgent::isOnNavMesh() const {
     return nav && nav->crowd().IsOnMesh(*this);
 }
 
+bool NavMeshAgent::isWaitingForNavMesh() const {
+    NavigationSystem* nav = registered_ ? System() : nullptr;
+    return nav && nav->crowd().waiting() && crowdIndex_ < 0;
+}
+
 void NavMeshAgent::Inspect(PropertyVisitor& v) {
     v("speed", speed);
     v("isOnNavMesh", isOnNavMesh());

@@ -26,7 +26,8 @@ public:
     bool updateRotation = true;
 
     // Plans the whole path at once, so hasPath and remainingDistance hold in the same
-    // frame (pathPending is always false). A cut-off destination gives a partial path to the
+    // frame. Only while the mesh is still being baked is the path pending: the agent stands
+    // and plans when the mesh arrives. A cut-off destination gives a partial path to the
     // nearest reachable point. Success also resumes a stopped agent.
     bool SetDestination(const Vec3& target);
     // Stops following the path; hasPath turns false.
@@ -44,7 +45,9 @@ public:
     // new path is measured in full on the first read.
     float remainingDistance() const;
     bool hasPath() const { return hasPath_; }
-    bool pathPending() const { return false; }
+    bool pathPending() const { return pathPending_; }
+    // Its world's mesh is still being baked: it stands, and is put on the mesh when it comes.
+    bool isWaitingForNavMesh() const;
     NavMeshPathStatus pathStatus() const { return hasPath_ ? pathStatus_ : NavMeshPathStatus::PathInvalid; }
     const Vec3& destination() const { return destination_; }  // on the mesh
     Vec3 velocity() const;
@@ -67,6 +70,7 @@ private:
     bool arrived_ = false;
     bool isStopped_ = false;
     bool warnedOffMesh_ = false;
+    bool pathPending_ = false;
     NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
     Vec3 destination_{0};
     // Where it stood when the crowd was last dropped, and how fast it went.

@@ -12,6 +12,7 @@ enum class NavMeshPartition {
 // How the walkable surface is voxelised and which agent it is carved for. The defaults
 // bake a 600 m city with 150 m towers in 2.5-3 s on one core; tiles bake in parallel, so
 // four cores bring it under a second and fifteen to about 0.35 s.
+// Every field but maxThreads shapes the tiles and is part of the bake cache's key.
 struct NavMeshBuildSettings {
     float cellSize = 0.25f;    // horizontal voxel, m: half the agent radius keeps the erosion exact
     float cellHeight = 0.2f;   // vertical voxel, m: half the climb so 0.4 m steps stay climbable
@@ -37,7 +38,7 @@ struct NavMeshBuildSettings {
 #ifdef __EMSCRIPTEN__
     int maxThreads = 1;  // a web page has no threads: tiles bake one after another
 #else
-    int maxThreads = 0;  // tiles baked in parallel; 0 picks from the hardware
+    int maxThreads = 0;  // tiles baked in parallel; 0: one per core this process may use
 #endif
 };
 

@@ -19,6 +19,9 @@ enum class NavMeshPathStatus {
     PathInvalid,   // no path
 };
 
+// Where a mesh came from: baked now, or a bake of the same input kept from before.
+enum class NavMeshBakeSource { Baked, ProcessCache, DiskCache };
+
 struct NavMeshBakeResult {
     bool ok = false;
     int tiles = 0;
@@ -26,6 +29,7 @@ struct NavMeshBakeResult {
     int skippedTriangles = 0;  // bad indices or non-finite vertices
     bool noGeometry = false;   // not one usable triangle was given
     double milliseconds = 0;
+    NavMeshBakeSource source = NavMeshBakeSource::Baked;
     std::string error;  // why ok is false
 };
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +24,21 @@ using NavGeometrySource =
 
 // The world's navigation: bakes the mesh when a scene has loaded, answers queries on it and
 // drives the crowd of NavMeshAgents after Update.
+//
+// With asyncBake a scene load only starts the bake, on a thread of its own (without one, a
+// few milliseconds of each frame's start from the second on): the first frame is drawn
+// without waiting. The finished
+// mesh is swapped in at the start of a frame, so nothing reads the mesh while it is built.
+// Meanwhile agents stand where they are and plan the destinations they were given once the
+// mesh is there; SamplePosition and RandomPoint answer false (RandomPoint still draws its
+// values, so the world's random sequence does not depend on when the bake ends);
+// CalculatePath and Raycast finish the bake first, since a "no" from them would read as
+// "unreachable". A game that replays bit for bit keeps asyncBake off: agents then start
+// on the mesh in the very first frame, however long the bake takes.
+//
+// Bakes are cached by a key of every input triangle and build setting: the last few in
+// this process (a second world on the same city takes its mesh at once) and, with a
+// cacheFolder, on disk. A cache file that does not read back whole is logged and rebuilt.
 class NavigationSystem : public WorldSystem {
 public:
     NavigationSystem();
@@ -32,11 +49,30 @@ public:
     NavMeshBuildSettings settings;
     // Half sizes of the box searched for the mesh around a destination or a path end.
     Vec3 snapExtents{5.0f, 10.0f, 5.0f};
+    bool asyncBake = false;
+    // Off (a build without threads, the web): an asyncBake runs on the main thread from the
+    // second frame after the load on, bakeSliceMs at the start of each frame (at least a tile).
+#ifdef __EMSCRIPTEN__
+    bool bakeOnWorker = false;
+#else
+    bool bakeOnWorker = true;
+#endif
+    double bakeSliceMs = 6.0;
+    bool useCache = true;                // false: every bake from scratch (measuring the bake)
+    std::filesystem::path cacheFolder;   // disk cache; empty: none
+    // Files the folder keeps, the most recently written: a changed city's old meshes go.
+    size_t cacheFilesKept = 8;
 
     // Replaces the mesh; agents are put back on it where they stood and re-plan.
     bool Bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices);
-    // Bakes again from geometrySource.
+    // Bakes again from geometrySource, now.
     bool Rebake();
+    // A bake is under way (asyncBake): no mesh yet.
+    bool isBaking() const;
+    // Finishes a bake under way and puts its mesh in place now; true with a mesh.
+    bool WaitForBake();
+    // Forgets the bakes this process keeps.
+    static void ClearProcessCache();
     const NavMeshBakeResult& lastBake() const;
     bool hasNavMesh() const;
     const NavMesh& navMesh() const;
@@ -48,10 +84,11 @@ public:
     bool RandomPoint(Vec3& out);
     // True for a complete path; a partial one still fills corners (see NavMesh).
     bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
-                       NavMeshPathStatus* status = nullptr) const;
-    bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit) const;
+                       NavMeshPathStatus* status = nullptr);
+    bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit);
     int agentCount() const;
 
+    void OnFrameStart() override;
     void OnAfterUpdate() override;
     void OnSceneUnloading() override;
     void OnSceneLoaded() override;
@@ -60,6 +97,7 @@ private:
     friend class NavMeshAgent;
     NavCrowd& crowd();
     bool isLoading() const;
+    bool BakeFrom(std::vector<Vec3> vertices, std::vector<int> indices, bool async);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -3,6 +3,7 @@
 
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
+#include "platform/core/CountedValue.h"
 #include "platform/core/Math.h"
 
 namespace sky {
@@ -35,7 +36,9 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    bool isTrigger = false;
+    // Counted, so physics need not read every collider's flag every step to notice one change.
+    CountedValue<bool, struct TriggerTag> isTrigger = false;
+    static uint64_t TriggerChanges() { return decltype(isTrigger)::changes(); }
 
     ColliderType type() const { return type_; }
     // World-space box around the shape as it stands now.

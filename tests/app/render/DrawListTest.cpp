@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -124,6 +128,38 @@ TEST_F(DrawListTest, OnlyObjectsNearALampPayForLocalLights) {
         float z = list.instances[b.first].model[3].z;
         EXPECT_EQ(b.localLights, z == 10.0f);
     }
+}
+
+TEST_F(DrawListTest, EachBatchNamesOnlyTheLampsThatReachIt) {
+    auto m = Material::Create(ShaderKind::Lit);
+    auto unlit = Material::Create(ShaderKind::Unlit);
+    for (float x : {-20.0f, 20.0f}) {
+        GameObject* lamp = w->CreateObject("Lamp");
+        lamp->transform().SetPosition(Vec3(x, 3, 30));
+        auto* l = lamp->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->range = 5;
+    }
+    Box({-20, 0, 30}, m);
+    Box({20, 0, 30}, m);
+    Box({0, 0, 30}, m);       // between them, out of both
+    Box({20, 1, 30}, unlit);  // unlit programs take no lights
+    Build();
+    ASSERT_EQ(list.localLights.size(), 2u);
+    std::vector<uint8_t> masks;
+    for (const auto& b : list.batches) {
+        ASSERT_EQ(b.count, 1u);
+        const float x = list.instances[b.first].model[3].x;
+        uint8_t expected = 0;
+        if (b.shader != ShaderKind::Unlit)
+            for (size_t i = 0; i < list.localLights.size(); ++i)
+                if (std::abs(list.localLights[i].position.x - x) < 1) expected = static_cast<uint8_t>(expected | (1u << i));
+        EXPECT_EQ(b.lightMask, expected) << "x " << x;
+        EXPECT_EQ(b.localLights, expected != 0);
+        masks.push_back(b.lightMask);
+    }
+    std::sort(masks.begin(), masks.end());
+    EXPECT_EQ(masks, (std::vector<uint8_t>{0, 0, 1, 2}));
 }
 
 TEST_F(DrawListTest, TheSunIsTheSettingsLightOrElseTheBrightestDirectional) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CountedValue.h"
+
 #include "support/TestWorld.h"
 
 using namespace sky;
@@ -129,6 +131,74 @@ TEST(Transform, VersionChangesWithAncestors) {
     auto v = c->transform().version();
     p->transform().SetPosition({1, 0, 0});
     EXPECT_NE(c->transform().version(), v);
+}
+
+TEST(Transform, VersionIsNewAfterMovingToAnotherChain) {
+    test::TestWorld w;
+    GameObject *a, *b, *c;
+    w.Load([&](World& world) {
+        a = world.CreateObject("a");
+        b = world.CreateObject("b");
+        c = world.CreateObject("c", a);
+    });
+    b->transform().SetPosition({0, 1, 0});  // b's chain is now newer than c's
+    const auto before = c->transform().version();
+    const auto newest = b->transform().version();
+    c->transform().SetParent(&b->transform(), false);
+    EXPECT_NE(c->transform().version(), before);
+    EXPECT_NE(c->transform().version(), newest);
+    const auto moved = c->transform().version();
+    a->transform().SetPosition({5, 0, 0});  // the old parent no longer matters
+    EXPECT_EQ(c->transform().version(), moved);
+    b->transform().SetPosition({0, 2, 0});
+    EXPECT_NE(c->transform().version(), moved);
+}
+
+TEST(Transform, MovingAnAncestorListsEveryWatchedTransformBelowIt) {
+    test::TestWorld w;
+    GameObject *root, *limb, *hand, *other, *spare;
+    w.Load([&](World& world) {
+        root = world.CreateObject("root");
+        limb = world.CreateObject("limb", root);
+        hand = world.CreateObject("hand", limb);
+        other = world.CreateObject("other", root);
+        spare = world.CreateObject("spare");
+    });
+    std::vector<Transform*> moved;
+    w.world().TakeMovedTransforms(moved);
+    hand->transform().AddWatcher();
+    spare->transform().AddWatcher();
+    root->transform().SetPosition({1, 0, 0});
+    other->transform().SetPosition({0, 1, 0});
+    w.world().TakeMovedTransforms(moved);
+    EXPECT_EQ(moved, (std::vector<Transform*>{&hand->transform()}));
+    // A watched subtree moved under another parent is listed when that parent moves.
+    limb->transform().SetParent(&spare->transform());
+    w.world().TakeMovedTransforms(moved);
+    spare->transform().SetPosition({0, 0, 3});
+    w.world().TakeMovedTransforms(moved);
+    EXPECT_EQ(moved, (std::vector<Transform*>{&spare->transform(), &hand->transform()}));
+    // Once nothing watches it, it is not listed any more.
+    hand->transform().RemoveWatcher();
+    spare->transform().RemoveWatcher();
+    spare->transform().SetPosition({0, 0, 4});
+    w.world().TakeMovedTransforms(moved);
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST(CountedValue, CountsOnlyRealChanges) {
+    struct Tag;
+    CountedValue<int, Tag> a = 3, b = 3;
+    const auto start = decltype(a)::changes();
+    a = 3;
+    b = a;
+    EXPECT_EQ(decltype(a)::changes(), start);
+    a = 4;
+    EXPECT_EQ(decltype(a)::changes(), start + 1);
+    b = a;
+    EXPECT_EQ(decltype(a)::changes(), start + 2);
+    EXPECT_EQ(static_cast<int>(b), 4);
+    EXPECT_EQ(1 << a, 16);
 }
 
 TEST(Random, RangesIncludeFloatEndsExcludeIntTop) {

@@ -207,5 +207,47 @@ TEST(TriggerMessages, SwitchingIsTriggerAtRunTimeTakesEffect) {
     EXPECT_EQ(padLog->Enter("Player"), 1);
 }
 
+// A resting ball in the corner of a sphere zone's bounding box, outside the sphere: the
+// pair's exact test is kept while nothing changes, and each change below must still be seen.
+struct RestingCase {
+    const char* name;
+    std::function<void(GameObject& zone, GameObject& ball, GameObject& part)> change;
+};
+void PrintTo(const RestingCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerOfRestingPair : public ::testing::TestWithParam<RestingCase> {};
+
+TEST_P(TriggerOfRestingPair, ChangeOfEitherSideIsNoticed) {
+    TestWorld w(kStep);
+    GameObject* zone = MakeSphere(w.world(), "Zone", Vec3(0, 0, 0), 1.0f, true);
+    auto* zoneLog = zone->AddComponent<Recorder>();
+    // A kinematic body whose one collider sits on a child.
+    GameObject* ball = w.world().CreateObject("Ball");
+    ball->AddComponent<Rigidbody>()->isKinematic = true;
+    ball->transform().SetPosition(Vec3(0.85f, 0.85f, 0.85f));
+    GameObject* part = w.world().CreateObject("Part", ball);
+    part->AddComponent<SphereCollider>()->radius = 0.1f;
+    w.Step(5);
+    ASSERT_EQ(zoneLog->Enter("Part"), 0);
+    GetParam().change(*zone, *ball, *part);
+    w.Step(5);  // shape fields of a static collider are read within four steps
+    EXPECT_EQ(zoneLog->Enter("Part"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerOfRestingPair,
+    ::testing::Values(
+        RestingCase{"ZoneMoved",
+                    [](GameObject& zone, GameObject&, GameObject&) { zone.transform().SetPosition(Vec3(0.3f)); }},
+        RestingCase{"ZoneGrown",
+                    [](GameObject& zone, GameObject&, GameObject&) { zone.GetComponent<SphereCollider>()->radius = 1.5f; }},
+        RestingCase{"BodyMoved",
+                    [](GameObject&, GameObject& ball, GameObject&) { ball.transform().SetPosition(Vec3(0.55f)); }},
+        RestingCase{"BodyChildMoved",
+                    [](GameObject&, GameObject&, GameObject& part) { part.transform().SetLocalPosition(Vec3(-0.3f)); }},
+        RestingCase{"BodyChildGrown",
+                    [](GameObject&, GameObject&, GameObject& part) { part.GetComponent<SphereCollider>()->radius = 0.5f; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sky::test

@@ -17,13 +17,15 @@ void AdStep::Act(PlayContext& c) {
         closeEarly_ = c.random.Chance(closeEarlyChance);
         patience_.Reset();
     }
-    std::vector<std::string> buttons = c.DialogButtons();
-    if (buttons.empty()) return;
     auto* screen = c.dialog->GetComponentInParent<AdScreen>();
     GameObject* granted = screen ? screen->rewardGranted.Get() : nullptr;
     const bool rewardShown = granted && granted->activeInHierarchy();
     if (!closeEarly_ && !rewardShown) return;
+    // What takes a click is looked for only once there is a wish to click: a look at
+    // every button of the scene costs more than the frame.
     if (!patience_.Ready(rewardShown ? "reward" : "close", c.seconds, c.random)) return;
+    std::vector<std::string> buttons = c.DialogButtons();
+    if (buttons.empty()) return;
     c.pilot.Click(c.world, buttons.front());
     patience_.Again(c.seconds, 0.5);
 }

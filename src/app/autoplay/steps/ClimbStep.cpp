@@ -13,31 +13,8 @@
 
 namespace sky {
 namespace {
-
-constexpr float kFirstJumpMetres = 3;
-constexpr float kWallReach = 1.3f;  // metres from the wall where a series starts
 constexpr double kSkipSeconds = 90;
-
-Vec3 PlayerPosition(World&) {
-    PlayerController* p = PlayerController::Instance();
-    return p ? p->transform().position() : Vec3(0);
-}
-
-// The point of the footprint rectangle nearest to p, and p's distance to it.
-Vec3 NearestOnFootprint(const Vec3& centre, const Vec2& half, const Vec3& p, float& distance) {
-    const Vec3 q(std::clamp(p.x, centre.x - half.x, centre.x + half.x), p.y,
-                 std::clamp(p.z, centre.z - half.y, centre.z + half.y));
-    distance = glm::length(Vec2(p.x - q.x, p.z - q.z));
-    return q;
-}
-
 }  // namespace
-
-float ClimbStep::Reach() {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm) return 0;
-    return kFirstJumpMetres + static_cast<float>(std::max(0, gm->MaxJumpCount - 1)) * gm->MaxJumpHeight / 100.0f;
-}
 
 void ClimbStep::FindRoofs(PlayContext& c) {
     if (searched_) return;
@@ -57,8 +34,8 @@ void ClimbStep::FindRoofs(PlayContext& c) {
 
 ClimbStep::Roof* ClimbStep::Choose(PlayContext& c) {
     FindRoofs(c);
-    const Vec3 p = PlayerPosition(c.world);
-    const float reach = Reach() - reachMargin;
+    const Vec3 p = Climber::PlayerPosition();
+    const float reach = Climber::Reach() - reachMargin;
     for (int round = 0; round < 2; ++round) {
         Roof* best = nullptr;
         float bestDistance = 0;
@@ -68,7 +45,7 @@ ClimbStep::Roof* ClimbStep::Choose(PlayContext& c) {
             anyInReach = true;
             if (r.won) continue;
             float d = 0;
-            NearestOnFootprint(r.centre, r.half, p, d);
+            Climber::NearestOnFootprint(Climber::Roof{r.centre, r.half}, p, d);
             if (!best || d < bestDistance) {
                 best = &r;
                 bestDistance = d;
@@ -89,40 +66,10 @@ bool ClimbStep::Wants(PlayContext& c) {
 
 void ClimbStep::Start(Roof* roof, PlayContext& c) {
     target_ = roof;
-    phase_ = Phase::Approach;
-    walk_.Reset();
+    if (roof) climber_.Start(Climber::Roof{roof->centre, roof->half});
     startedAt_ = c.seconds;
-    series_ = 0;
-    airborne_ = false;
     const GameManager* gm = GameManager::Instance();
     winsAtStart_ = gm ? gm->Wins : 0;
-}
-
-void ClimbStep::JumpSeries(PlayContext& c, Roof& roof) {
-    PlayerController* player = PlayerController::Instance();
-    const GameManager* gm = GameManager::Instance();
-    if (!player || !gm) return;
-    // Press into the wall the whole way up: above the roof's edge this carries the player onto it.
-    c.pilot.Steer(c.world, roof.centre, false);
-    const float y = player->transform().position().y;
-    const bool grounded = player->IsGrounded();
-    if (grounded && airborne_) {
-        airborne_ = false;
-        if (y > roof.centre.y - 0.5f) {
-            phase_ = Phase::OnRoof;
-            return;
-        }
-        ++series_;  // back on the street: the series fell short
-    }
-    if (c.frame - lastJumpFrame_ < 3) return;
-    const bool first = grounded && player->JumpCount() == 0;
-    const bool next = !grounded && player->VelocityY() < 0.5f && player->JumpCount() < gm->MaxJumpCount &&
-                      y < roof.centre.y + 0.5f;
-    if (first || next) {
-        c.pilot.Jump();
-        lastJumpFrame_ = c.frame;
-        airborne_ = true;
-    }
 }
 
 void ClimbStep::Act(PlayContext& c) {
@@ -136,43 +83,13 @@ void ClimbStep::Act(PlayContext& c) {
         c.pilot.Halt();
         return;
     }
-    if (c.seconds - startedAt_ > giveUpSeconds || series_ >= maxSeries) {
+    if (c.seconds - startedAt_ > giveUpSeconds || climber_.failedSeries() >= maxSeries) {
         roof.skipUntil = c.seconds + kSkipSeconds;
         target_ = nullptr;
         c.pilot.Halt();
         return;
     }
-    const Vec3 p = PlayerPosition(c.world);
-    float distance = 0;
-    const Vec3 wall = NearestOnFootprint(roof.centre, roof.half, p, distance);
-    switch (phase_) {
-        case Phase::Approach:
-            if (distance <= kWallReach) {
-                phase_ = Phase::Jump;
-                airborne_ = false;
-                break;
-            }
-            walk_.Towards(c, wall + glm::normalize(Vec3(p.x - wall.x, 0, p.z - wall.z) + Vec3(1e-4f, 0, 0)) * 0.8f,
-                          0.3f);
-            break;
-        case Phase::Jump:
-            if (distance > kWallReach * 2.5f && PlayerController::Instance() &&
-                PlayerController::Instance()->IsGrounded()) {
-                phase_ = Phase::Approach;  // pushed away from the wall
-                walk_.Reset();
-                break;
-            }
-            JumpSeries(c, roof);
-            break;
-        case Phase::OnRoof:
-            if (p.y < roof.centre.y - 1.0f) {
-                phase_ = Phase::Approach;  // fell off
-                walk_.Reset();
-                break;
-            }
-            c.pilot.Steer(c.world, roof.centre, false);
-            break;
-    }
+    if (climber_.Step(c) == Climber::State::OnRoof) c.pilot.Steer(c.world, roof.centre, false);
 }
 
 void ClimbStep::Yield(PlayContext& c) { c.pilot.Halt(); }

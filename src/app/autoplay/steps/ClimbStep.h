@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "app/autoplay/PolicyStep.h"
-#include "app/autoplay/steps/Walk.h"
+#include "app/autoplay/steps/Climber.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -36,25 +36,17 @@ private:
         bool won = false;
         double skipUntil = 0;
     };
-    enum class Phase { Approach, Jump, OnRoof };
 
     void FindRoofs(PlayContext& c);
     Roof* Choose(PlayContext& c);
     void Start(Roof* roof, PlayContext& c);
-    // Metres a full series rises now.
-    static float Reach();
-    void JumpSeries(PlayContext& c, Roof& roof);
 
     std::vector<Roof> roofs_;
     bool searched_ = false;
     Roof* target_ = nullptr;
-    Phase phase_ = Phase::Approach;
-    Walk walk_;
+    Climber climber_;
     double startedAt_ = 0;
-    int series_ = 0;
     int winsAtStart_ = 0;
-    int64_t lastJumpFrame_ = -100;
-    bool airborne_ = false;
 };
 
 }  // namespace sky

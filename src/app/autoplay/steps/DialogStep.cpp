@@ -15,10 +15,10 @@ bool DialogStep::Accepts(const std::string& path) {
 
 void DialogStep::Act(PlayContext& c) {
     c.pilot.Halt();
-    const std::vector<std::string> buttons = c.DialogButtons();
-    if (buttons.empty()) return;  // its buttons come later (the death flow's do)
     const std::string what = c.dialogPath + "#" + std::to_string(c.dialog->openSequence());
     if (!patience_.Ready(what, c.seconds, c.random)) return;
+    const std::vector<std::string> buttons = c.DialogButtons();
+    if (buttons.empty()) return;  // its buttons come later (the death flow's do)
     std::vector<std::string> accept, decline;
     for (const std::string& b : buttons) (Accepts(b) ? accept : decline).push_back(b);
     std::vector<std::string>& pick = c.random.Chance(acceptChance) ? (accept.empty() ? decline : accept)

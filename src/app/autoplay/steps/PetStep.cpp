@@ -12,9 +12,6 @@
 
 namespace sky {
 namespace {
-constexpr double kGiveUpSeconds = 40;
-constexpr double kRetryAfter = 90;
-
 bool Under(const std::string& path, const std::string& dialogPath) {
     return !dialogPath.empty() && path.compare(0, dialogPath.size() + 1, dialogPath + "/") == 0;
 }
@@ -36,7 +33,7 @@ PetSpawnShop* PetStep::ShownShop(PlayContext& c) {
 // The cheapest machine the wins pay for, once the wish to buy is there.
 PetSpawnShop* PetStep::Wished(PlayContext& c) {
     const GameManager* gm = GameManager::Instance();
-    if (!gm || c.seconds < giveUpUntil_) return nullptr;
+    if (!gm || errand_.resting(c.seconds)) return nullptr;
     if (gm->Wins != decidedAtWins_) {
         decidedAtWins_ = gm->Wins;
         wish_ = c.random.Chance(buyChance);
@@ -71,10 +68,10 @@ void PetStep::Answer(PlayContext& c, PetSpawnShop& shop) {
     std::string pick = listed(shop.exitButton);
     if (wish_ && gm && gm->Wins >= shop.maxPetPrice && !listed(shop.getPetButton).empty()) pick = listed(shop.getPetButton);
     else if (!listed(shop.getOneFreeButton).empty() && c.random.Chance(freeDrawChance)) pick = listed(shop.getOneFreeButton);
-    if (pick == listed(shop.exitButton)) giveUpUntil_ = c.seconds + kRetryAfter;  // nothing more here for a while
+    if (pick == listed(shop.exitButton)) errand_.Rest(c.seconds);  // nothing more here for a while
     if (!pick.empty()) c.pilot.Click(c.world, pick);
     patience_.Again(c.seconds, 0.8);
-    startedAt_ = -1;
+    errand_.Restart();
     decidedAtWins_ = -1;
 }
 
@@ -85,26 +82,18 @@ void PetStep::Act(PlayContext& c) {
     }
     PetSpawnShop* shop = Wished(c);
     if (!shop) return;
-    if (target_.Get() != shop || startedAt_ < 0) {
+    if (target_.Get() != shop) {
         target_ = Ref<PetSpawnShop>(shop);
-        startedAt_ = c.seconds;
-        walk_.Reset();
+        errand_.Restart();
     }
-    if (c.seconds - startedAt_ > kGiveUpSeconds) {
-        giveUpUntil_ = c.seconds + kRetryAfter;
-        startedAt_ = -1;
-        c.pilot.Halt();
-        return;
-    }
-    walk_.Towards(c, shop->shopCollider->bounds().center, 0.3f);
+    errand_.Go(c, shop->shopCollider->bounds().center, 0.3f);
 }
 
 void PetStep::OnRelaunch() {
     shops_.clear();
     searched_ = false;
     target_ = {};
-    startedAt_ = -1;
-    giveUpUntil_ = 0;
+    errand_.Forget();
     decidedAtWins_ = -1;
     patience_.Reset();
 }

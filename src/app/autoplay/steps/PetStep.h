@@ -3,7 +3,7 @@
 
 #include "app/autoplay/PolicyStep.h"
 #include "app/autoplay/steps/Patience.h"
-#include "app/autoplay/steps/Walk.h"
+#include "app/autoplay/steps/Errand.h"
 #include "platform/core/Object.h"
 
 namespace sky {
@@ -35,10 +35,8 @@ private:
     int decidedAtWins_ = -1;
     bool wish_ = false;
     Ref<PetSpawnShop> target_;
-    Walk walk_;
+    Errand errand_{40, 90};
     Patience patience_;
-    double startedAt_ = -1;
-    double giveUpUntil_ = 0;
 };
 
 }  // namespace sky

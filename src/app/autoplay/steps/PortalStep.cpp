@@ -7,11 +7,6 @@
 #include "progression/PortalController.h"
 
 namespace sky {
-namespace {
-constexpr double kGiveUpSeconds = 40;
-constexpr double kRetryAfter = 60;
-}  // namespace
-
 PortalController* PortalStep::OpenPortal(PlayContext& c) {
     if (!searched_) {
         searched_ = true;
@@ -24,30 +19,23 @@ PortalController* PortalStep::OpenPortal(PlayContext& c) {
     return nullptr;
 }
 
-bool PortalStep::Wants(PlayContext& c) { return !c.dialog && c.seconds >= giveUpUntil_ && OpenPortal(c) != nullptr; }
+bool PortalStep::Wants(PlayContext& c) { return !c.dialog && !errand_.resting(c.seconds) && OpenPortal(c) != nullptr; }
 
 void PortalStep::Act(PlayContext& c) {
     PortalController* portal = OpenPortal(c);
     if (target_.Get() != portal) {
         target_ = Ref<PortalController>(portal);
-        startedAt_ = c.seconds;
-        walk_.Reset();
-    }
-    if (c.seconds - startedAt_ > kGiveUpSeconds) {
-        giveUpUntil_ = c.seconds + kRetryAfter;
-        target_ = {};
-        c.pilot.Halt();
-        return;
+        errand_.Restart();
     }
     // Through the middle of the gate: its trigger reaches a little in front of the plane.
-    walk_.Towards(c, portal->transform().position() + portal->transform().forward() * 1.0f, 0.2f);
+    if (!errand_.Go(c, portal->transform().position() + portal->transform().forward() * 1.0f, 0.2f)) target_ = {};
 }
 
 void PortalStep::OnRelaunch() {
     portals_.clear();
     searched_ = false;
     target_ = {};
-    giveUpUntil_ = 0;
+    errand_.Forget();
 }
 
 }  // namespace sky

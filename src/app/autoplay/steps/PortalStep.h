@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "app/autoplay/PolicyStep.h"
-#include "app/autoplay/steps/Walk.h"
+#include "app/autoplay/steps/Errand.h"
 #include "platform/core/Object.h"
 
 namespace sky {
@@ -24,9 +24,7 @@ private:
     std::vector<Ref<PortalController>> portals_;
     bool searched_ = false;
     Ref<PortalController> target_;
-    Walk walk_;
-    double startedAt_ = -1;
-    double giveUpUntil_ = 0;
+    Errand errand_{40, 60};
 };
 
 }  // namespace sky

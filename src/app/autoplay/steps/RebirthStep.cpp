@@ -10,11 +10,6 @@
 #include "progression/RebirthController.h"
 
 namespace sky {
-namespace {
-constexpr double kGiveUpSeconds = 40;  // walking there this long without a panel: try later
-constexpr double kRetryAfter = 60;
-}  // namespace
-
 bool RebirthStep::Find(PlayContext& c) {
     if (!searched_) {
         searched_ = true;
@@ -33,7 +28,7 @@ bool RebirthStep::Wants(PlayContext& c) {
     if (!Find(c)) return false;
     GameObject* panel = station_->rebirthUI.Get();
     if (c.dialog && panel && &c.dialog->gameObject() == panel) return true;
-    return !c.dialog && Affordable() && c.seconds >= giveUpUntil_;
+    return !c.dialog && Affordable() && !errand_.resting(c.seconds);
 }
 
 void RebirthStep::AnswerPanel(PlayContext& c) {
@@ -51,7 +46,7 @@ void RebirthStep::AnswerPanel(PlayContext& c) {
     else if (listed(panel + "/FreeRebirthButton") && c.random.Chance(freeRebirthChance)) pick = panel + "/FreeRebirthButton";
     if (listed(pick)) c.pilot.Click(c.world, pick);
     patience_.Again(c.seconds, 0.6);
-    startedAt_ = -1;
+    errand_.Restart();
 }
 
 void RebirthStep::Act(PlayContext& c) {
@@ -59,25 +54,14 @@ void RebirthStep::Act(PlayContext& c) {
         AnswerPanel(c);
         return;
     }
-    if (startedAt_ < 0) {
-        startedAt_ = c.seconds;
-        walk_.Reset();
-    }
-    if (c.seconds - startedAt_ > kGiveUpSeconds) {
-        giveUpUntil_ = c.seconds + kRetryAfter;
-        startedAt_ = -1;
-        c.pilot.Halt();
-        return;
-    }
-    walk_.Towards(c, panelTrigger_->transform().position(), 0.3f);
+    errand_.Go(c, panelTrigger_->transform().position(), 0.3f);
 }
 
 void RebirthStep::OnRelaunch() {
     station_ = {};
     panelTrigger_ = {};
     searched_ = false;
-    startedAt_ = -1;
-    giveUpUntil_ = 0;
+    errand_.Forget();
     patience_.Reset();
 }
 

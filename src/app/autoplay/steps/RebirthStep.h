@@ -1,7 +1,7 @@
 #pragma once
 #include "app/autoplay/PolicyStep.h"
 #include "app/autoplay/steps/Patience.h"
-#include "app/autoplay/steps/Walk.h"
+#include "app/autoplay/steps/Errand.h"
 #include "platform/core/Object.h"
 
 namespace sky {
@@ -29,10 +29,8 @@ private:
     Ref<RebirthController> station_;
     Ref<RebirthBonusCollider> panelTrigger_;
     bool searched_ = false;
-    Walk walk_;
+    Errand errand_{40, 60};  // walking there this long without a panel: try later
     Patience patience_;
-    double giveUpUntil_ = 0;
-    double startedAt_ = -1;
 };
 
 }  // namespace sky

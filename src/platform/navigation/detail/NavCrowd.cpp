@@ -71,16 +71,16 @@ void NavCrowd::Register(NavMeshAgent& a, bool placeNow) {
     if (a.registered_) return;
     a.registered_ = true;
     a.crowdIndex_ = -1;
-    a.hasPath_ = a.arrived_ = a.hasSavedState_ = false;
+    a.hasPath_ = a.arrived_ = a.hasSavedState_ = a.pathPending_ = false;
     agents_.push_back(Ref<NavMeshAgent>(&a));
-    if (placeNow) Place(a, a.transform().position() - Vec3(0, a.baseOffset, 0), true);
+    if (placeNow && !waiting_) Place(a, a.transform().position() - Vec3(0, a.baseOffset, 0), true);
 }
 
 void NavCrowd::Unregister(NavMeshAgent& a) {
     if (!a.registered_) return;
     Remove(a);
     a.registered_ = false;
-    a.hasPath_ = a.arrived_ = false;
+    a.hasPath_ = a.arrived_ = a.pathPending_ = false;
     agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
                                  [&](const Ref<NavMeshAgent>& r) { return !r || r.Get() == &a; }),
                   agents_.end());
@@ -150,8 +150,10 @@ void NavCrowd::Bind() {
         if (!a || a->crowdIndex_ >= 0) continue;
         const Vec3 at = a->hasSavedState_ ? a->savedPosition_ : a->transform().position() - Vec3(0, a->baseOffset, 0);
         a->hasSavedState_ = false;
+        const bool pending = a->pathPending_;
+        a->pathPending_ = false;
         if (!Place(*a, at, true)) continue;
-        if (a->hasPath_ && !a->arrived_ && !Plan(*a, a->destination_)) a->hasPath_ = false;
+        if (((a->hasPath_ && !a->arrived_) || pending) && !Plan(*a, a->destination_)) a->hasPath_ = false;
     }
 }
 
@@ -252,6 +254,12 @@ bool NavCrowd::Nudge(NavMeshAgent& a, dtCrowdAgent& ag, const Vec3& end) {
 }
 
 bool NavCrowd::SetDestination(NavMeshAgent& a, const Vec3& target) {
+    if (waiting_ && a.crowdIndex_ < 0) {  // planned as soon as the mesh is there
+        a.destination_ = target;
+        a.pathPending_ = true;
+        a.hasPath_ = a.arrived_ = a.isStopped_ = false;  // resumes, as a planned path does
+        return true;
+    }
     if (!Plan(a, target)) return false;
     if (a.isStopped_) {
         a.isStopped_ = false;
@@ -262,11 +270,20 @@ bool NavCrowd::SetDestination(NavMeshAgent& a, const Vec3& target) {
 
 void NavCrowd::ResetPath(NavMeshAgent& a) {
     if (a.crowdIndex_ >= 0 && crowd_) crowd_->resetMoveTarget(a.crowdIndex_);
-    a.hasPath_ = a.arrived_ = false;
+    a.hasPath_ = a.arrived_ = a.pathPending_ = false;
     a.remainingValid_ = false;
 }
 
 bool NavCrowd::Warp(NavMeshAgent& a, const Vec3& position) {
+    if (waiting_) {  // stands there until the mesh puts it on its nearest point
+        Remove(a);
+        a.hasPath_ = a.arrived_ = a.pathPending_ = a.hasSavedState_ = false;
+        Transform& t = a.transform();
+        t.SetPosition(position + Vec3(0, a.baseOffset, 0));
+        a.writtenPosition_ = t.position();
+        a.writtenVersion_ = t.version();
+        return true;
+    }
     Vec3 onMesh;
     if (!crowd_ || !mesh_.impl().Nearest(position, PlacementExtents(a), onMesh)) {
         Log::Warning("NavMeshAgent: Warp для \"" + a.gameObject().name + "\" вне навигационной сетки");

@@ -32,6 +32,10 @@ public:
     void Release();
     // Builds the crowd on the current mesh and places every registered agent not yet on it.
     void Bind();
+    // While the mesh is being baked agents register, take destinations and warps quietly,
+    // and Bind carries them out.
+    void SetWaiting(bool waiting) { waiting_ = waiting; }
+    bool waiting() const { return waiting_; }
 
     bool SetDestination(NavMeshAgent& agent, const Vec3& target);
     void ResetPath(NavMeshAgent& agent);
@@ -66,6 +70,7 @@ private:
     const Vec3& snapExtents_;
     std::unique_ptr<dtCrowd, DetourCrowdDeleter> crowd_;
     int capacity_ = 0;
+    bool waiting_ = false;
     std::vector<Ref<NavMeshAgent>> agents_;
 };
 

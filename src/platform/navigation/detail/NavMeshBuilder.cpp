@@ -5,8 +5,13 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -288,14 +293,55 @@ void CleanSoup(const std::vector<Vec3>& vertices, const std::vector<int>& indice
 
 }  // namespace
 
-bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                           const NavMeshBuildSettings& st, BakedTiles& out) {
-    out = BakedTiles{};
+int NavMeshBuilder::UsableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the page runs on one thread
+#else
+#ifdef __linux__
+    // The cores this process may run on: a container or `taskset` grants fewer than the
+    // machine has, and more threads than that only take turns.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#endif
+}
+
+// The bake's set-up, its tiles as they come and whatever went wrong before the first.
+struct NavMeshSlicedBuild::State {
+    Soup s;
+    BakedTiles early;  // skipped triangles, and the reason when Begin found nothing to bake
+    bool ready = false;
+    int tileCount = 0;
+    std::vector<BakedTile> results;
+    std::vector<std::string> errors;
+    std::atomic<int> next{0};
+    Context ctx;  // the slices' own; threads bring theirs
+
+    void BakeTile(int i, Context& c) {
+        c.firstError.clear();
+        if (!BuildTile(s, i % s.tilesX, i / s.tilesX, c, results[static_cast<size_t>(i)]))
+            errors[static_cast<size_t>(i)] = c.firstError.empty() ? "Recast" : c.firstError;
+    }
+    // One worker of a parallel bake: tiles until none is left.
+    void Work() {
+        Context c;
+        for (int i = next++; i < tileCount; i = next++) BakeTile(i, c);
+    }
+};
+
+NavMeshSlicedBuild::NavMeshSlicedBuild() : state_(std::make_unique<State>()) {}
+NavMeshSlicedBuild::~NavMeshSlicedBuild() = default;
+
+bool NavMeshSlicedBuild::Begin(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                               const NavMeshBuildSettings& st) {
+    BakedTiles& out = state_->early;
+    Soup& s = state_->s;
     if (!ValidSettings(st)) {
         out.error = "некорректные параметры сборки";
         return false;
     }
-    Soup s;
     CleanSoup(vertices, indices, st.agentMaxSlope, s, out.skippedTriangles);
     if (s.tris.empty()) {
         out.noGeometry = true;
@@ -364,49 +410,73 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
                 s.tileTris[static_cast<size_t>(z * s.tilesX + x)].push_back(static_cast<int>(t));
     }
 
+    state_->tileCount = s.tilesX * s.tilesZ;
+    state_->results.resize(static_cast<size_t>(state_->tileCount));
+    state_->errors.resize(static_cast<size_t>(state_->tileCount));
+    state_->ready = true;
+    return true;
+}
+
+bool NavMeshSlicedBuild::Step(double milliseconds) {
+    State& st = *state_;
+    if (!st.ready) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(milliseconds);
+    do {
+        const int i = st.next++;
+        if (i >= st.tileCount) return true;
+        st.BakeTile(i, st.ctx);
+    } while (std::chrono::steady_clock::now() < until);
+    return st.next >= st.tileCount;
+}
+
+void NavMeshSlicedBuild::RunParallel(int threads) {
+    State& st = *state_;
+    if (!st.ready) return;
     // Tiles are independent: bake them in parallel, then keep them in grid order so the
     // result never depends on the thread schedule.
-    const int tileCount = s.tilesX * s.tilesZ;
-    std::vector<BakedTile> results(static_cast<size_t>(tileCount));
-    std::vector<std::string> errors(static_cast<size_t>(tileCount));
-    std::atomic<int> next{0};
-    auto work = [&] {
-        Context ctx;
-        for (int i = next++; i < tileCount; i = next++) {
-            ctx.firstError.clear();
-            if (!BuildTile(s, i % s.tilesX, i / s.tilesX, ctx, results[static_cast<size_t>(i)]))
-                errors[static_cast<size_t>(i)] = ctx.firstError.empty() ? "Recast" : ctx.firstError;
-        }
-    };
-    int threads = st.maxThreads > 0 ? st.maxThreads : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::clamp(threads, 1, std::min(16, tileCount));
+    threads = std::clamp(threads, 1, std::min(16, std::max(1, st.tileCount - st.next)));
     if (threads == 1) {
-        work();
-    } else {
-        std::vector<std::thread> pool;
-        for (int i = 0; i < threads; ++i) pool.emplace_back(work);
-        for (auto& t : pool) t.join();
+        st.Work();
+        return;
     }
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i) pool.emplace_back(&State::Work, &st);
+    for (auto& t : pool) t.join();
+}
 
+bool NavMeshSlicedBuild::Finish(BakedTiles& out) {
+    State& st = *state_;
+    out = std::move(st.early);
+    if (!st.ready) return false;
+    RunParallel(1);  // whatever the slices left
+    const Soup& s = st.s;
     out.origin = s.bmin;
     out.boundsMin = s.bmin;
     out.boundsMax = s.bmax;
     out.tileWorldSize = s.tileWorld;
-    for (int i = 0; i < tileCount; ++i) {
-        BakedTile& r = results[static_cast<size_t>(i)];
-        if (out.error.empty() && !errors[static_cast<size_t>(i)].empty())
+    for (int i = 0; i < st.tileCount; ++i) {
+        BakedTile& r = st.results[static_cast<size_t>(i)];
+        if (out.error.empty() && !st.errors[static_cast<size_t>(i)].empty())
             out.error = "тайл " + std::to_string(i % s.tilesX) + "," + std::to_string(i / s.tilesX) + ": " +
-                        errors[static_cast<size_t>(i)];
+                        st.errors[static_cast<size_t>(i)];
         if (!r.data) continue;
         out.maxPolygonsPerTile = std::max(out.maxPolygonsPerTile, r.polygons);
         out.walkablePolygons += r.walkablePolygons;
         out.tiles.push_back(std::move(r));
     }
+    st.ready = false;
     if (out.tiles.empty()) {
         if (out.error.empty()) out.error = "нет проходимых поверхностей";
         return false;
     }
     return true;
+}
+
+bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                           const NavMeshBuildSettings& st, BakedTiles& out) {
+    NavMeshSlicedBuild build;
+    if (build.Begin(vertices, indices, st)) build.RunParallel(st.maxThreads > 0 ? st.maxThreads : UsableCores());
+    return build.Finish(out);
 }
 
 }  // namespace sky

@@ -35,11 +35,38 @@ struct BakedTiles {
     std::string error;
 };
 
+// One bake in steps: Begin sets it up, then tiles are baked a slice at a time (Step, for a
+// build without threads spreading a bake over frames) or all at once (RunParallel), and
+// Finish bakes whatever is left and gathers the tiles in grid order: the same tiles however
+// the work was cut.
+class NavMeshSlicedBuild {
+public:
+    NavMeshSlicedBuild();
+    ~NavMeshSlicedBuild();
+    NavMeshSlicedBuild(const NavMeshSlicedBuild&) = delete;
+    NavMeshSlicedBuild& operator=(const NavMeshSlicedBuild&) = delete;
+
+    // False when there is nothing to bake; Finish then says why.
+    bool Begin(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+               const NavMeshBuildSettings& settings);
+    // Tiles until the time is up, at least one; true once none is left.
+    bool Step(double milliseconds);
+    void RunParallel(int threads);
+    bool Finish(BakedTiles& out);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 class NavMeshBuilder {
 public:
     // False with out.error set when nothing walkable comes out of the geometry.
     static bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                       const NavMeshBuildSettings& settings, BakedTiles& out);
+    // Threads a bake uses when the settings leave it open: the cores of the process's
+    // affinity mask, one on the web.
+    static int UsableCores();
 };
 
 }  // namespace sky

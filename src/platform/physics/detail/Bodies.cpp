@@ -35,6 +35,7 @@ void PhysicsWorld::RebuildBody(int b) {
         B.inWorld = false;
     }
     B.dirty = false;
+    ForgetTriggerProbes();
     B.mass = rb->mass;
     B.drag = rb->drag;
     B.angularDrag = rb->angularDrag;

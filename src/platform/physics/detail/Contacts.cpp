@@ -13,58 +13,24 @@ enum MessageKind { kExit, kEnter, kStay, kCollision };
 // Counts as touching: in contact now, or pushed apart by the solver this step.
 constexpr float kTouchDistance = 1e-3f;
 
-// Exact overlaps of one moving object (a body, a body's trigger, a controller or a
-// collider below one) with the triggers around it, or of a moving trigger with anything.
-struct TriggerTest : btCollisionWorld::ContactResultCallback {
-    TriggerTest(const PhysicsWorld& w, const btCollisionObject* s, bool trig, uint64_t ownerKey,
-                std::vector<TriggerPair>& o)
-        : world(w), self(s), selfIsTrigger(trig), selfOwner(ownerKey), out(o) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.TriggerCandidate(self, selfIsTrigger, selfOwner,
-                                      static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                             const btCollisionObjectWrapper* w1, int, int i1) override {
-        if (cp.getDistance() > 0) return 0;
-        const bool selfFirst = w0->getCollisionObject() == self;
-        const int a = world.Resolve(self, selfFirst ? i0 : i1);
-        const int b = world.Resolve(selfFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                    selfFirst ? i1 : i0);
-        if (a < 0 || b < 0 || a == b) return 0;
-        const ColliderSlot& A = world.slot(a);
-        const ColliderSlot& B = world.slot(b);
-        if ((!A.trigger && !B.trigger) || !world.ColliderPairAllowed(a, b)) return 0;
-        TriggerPair p;
-        if (A.id < B.id) p = {A.id, B.id, a, b};
-        else p = {B.id, A.id, b, a};
-        if (out.empty() || !(out.back() == p)) out.push_back(p);
-        return 0;
-    }
-
-    const PhysicsWorld& world;
-    const btCollisionObject* self;
-    bool selfIsTrigger;
-    uint64_t selfOwner;
-    std::vector<TriggerPair>& out;
-};
-
 }  // namespace
 
 void PhysicsWorld::CollectTriggerPairs(std::vector<TriggerPair>& out) {
     out.clear();
+    ++probeStep_;
     for (auto& B : bodies_) {
         if (!B.live || !B.inWorld || !B.detect || B.children.empty()) continue;
-        TriggerTest test(*this, B.body.get(), false, kBodyKey | B.id, out);
-        world_->contactTest(B.body.get(), test);
+        ProbeTriggers(B.body.get(), false, kBodyKey | B.id, out);
     }
     for (int i : movers_) {
         const ColliderSlot& s = colliders_[i];
         if (!s.live || !s.object) continue;
         if (s.memberBody >= 0 && !bodies_[s.memberBody].detect) continue;
-        TriggerTest test(*this, s.object.get(), s.trigger, s.ownerKey, out);
-        world_->contactTest(s.object.get(), test);
+        ProbeTriggers(s.object.get(), s.trigger, s.ownerKey, out);
+    }
+    for (auto it = triggerProbes_.begin(); it != triggerProbes_.end();) {
+        if (it->second.usedStep != probeStep_) it = triggerProbes_.erase(it);
+        else ++it;
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

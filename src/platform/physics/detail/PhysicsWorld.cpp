@@ -96,6 +96,7 @@ void PhysicsWorld::Register(Collider& c) {
     s.type = c.type();
     c.slot_ = idx;
     c.gameObject().transform().AddWatcher();
+    slotsByTransform_.emplace(&c.gameObject().transform(), idx);
     pendingColliders_.push_back(idx);
     // Colliders below a controller move with it.
     if (c.type() == ColliderType::Controller) Relink(c.gameObject());
@@ -107,6 +108,12 @@ void PhysicsWorld::Unregister(Collider& c) {
     ExitPairsOf(idx);
     c.slot_ = -1;
     c.gameObject().transform().RemoveWatcher();
+    for (auto [it, end] = slotsByTransform_.equal_range(&c.gameObject().transform()); it != end; ++it) {
+        if (it->second == idx) {
+            slotsByTransform_.erase(it);
+            break;
+        }
+    }
     if (colliders_[idx].type == ColliderType::Controller) {
         for (size_t i = 0; i < colliders_.size(); ++i) {
             ColliderSlot& o = colliders_[i];
@@ -222,25 +229,27 @@ void PhysicsWorld::FlushPending() {
 void PhysicsWorld::SyncAll(bool everything) {
     FlushPending();
     // Thousands of static colliders: one is synced when its transform reports a change (the
-    // world's moved list); isTrigger and the layer are read every step, the shape fields a
-    // quarter at a time. Colliders that move with a body or controller are synced every step.
+    // world's moved list); isTrigger and the layer are compared in a step after any of them
+    // changed anywhere, the shape fields a quarter at a time. Colliders that move with a body or controller are synced every step.
     if (World* w = owner_.world) {
         w->TakeMovedTransforms(movedTransforms_);
         for (Transform* t : movedTransforms_)
-            for (const auto& comp : t->gameObject().components())
-                if (auto* col = dynamic_cast<Collider*>(comp.get()); col && col->slot_ >= 0)
-                    SyncCollider(col->slot_, false, false);
+            for (auto [it, end] = slotsByTransform_.equal_range(t); it != end; ++it) SyncCollider(it->second, false, false);
     } else {
         everything = true;
     }
     const size_t phase = pollPhase_++ % kStaticPollPhases;
+    // No isTrigger and no layer anywhere changed since the last look: nothing to compare.
+    const uint64_t flagChanges = Collider::TriggerChanges() + GameObject::LayerChanges();
+    const bool flagsMayDiffer = flagChanges != seenFlagChanges_;
+    seenFlagChanges_ = flagChanges;
     movers_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderSlot& s = colliders_[i];
         if (!s.live) continue;
         const bool moving = s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller;
         if (moving || everything || i % kStaticPollPhases == phase) SyncCollider(static_cast<int>(i), false, true);
-        else if (FlagsChanged(s)) SyncCollider(static_cast<int>(i), false, false);
+        else if (flagsMayDiffer && FlagsChanged(s)) SyncCollider(static_cast<int>(i), false, false);
         if (s.object && moving) movers_.push_back(static_cast<int>(i));
     }
     for (size_t b = 0; b < bodies_.size(); ++b)
@@ -363,6 +372,7 @@ void PhysicsWorld::ApplyPose(int b) {
 
 void PhysicsWorld::Detach(int idx) {
     ColliderSlot& s = colliders_[idx];
+    ForgetTriggerProbes();
     if (s.object) {
         if (s.object->getBroadphaseHandle()) world_->removeCollisionObject(s.object.get());
         s.object.reset();
@@ -450,6 +460,7 @@ void PhysicsWorld::UpdatePose(int idx) {
         BodySlot& B = bodies_[s.memberBody];
         if (B.compound && !B.dirty) {
             B.compound->updateChildTransform(s.childIndex, rel, true);
+            ForgetTriggerProbes();
             world_->updateSingleAabb(B.body.get());
             B.body->activate(true);
         }

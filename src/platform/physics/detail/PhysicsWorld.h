@@ -128,6 +128,17 @@ struct ContactRecord {
     btVector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
 };
 
+// What the exact test of one mover against one candidate found, kept while neither side's
+// pose or shape changes: the test is a pure function of those, so an unchanged pair is not
+// tested again. Every change of placement, and a body's child moving within it, drops them all.
+struct TriggerProbe {
+    btTransform selfPose, otherPose;
+    const btCollisionShape* selfShape = nullptr;
+    const btCollisionShape* otherShape = nullptr;
+    uint64_t usedStep = 0;
+    std::vector<std::pair<int, int>> hits;  // (self's part, other's part) touching or overlapping
+};
+
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(PhysicsSystem& owner);
@@ -219,6 +230,13 @@ private:
 
     // Messages (Contacts.cpp)
     void CollectTriggerPairs(std::vector<TriggerPair>& out);
+    // TriggerProbes.cpp
+    void ProbeTriggers(btCollisionObject* self, bool selfIsTrigger, uint64_t selfOwner, std::vector<TriggerPair>& out);
+    void JudgeTriggerHit(const btCollisionObject* self, int selfPart, const btCollisionObject* other, int otherPart,
+                         std::vector<TriggerPair>& out) const;
+    // Placement changed (a freed object or shape may come back at the same address), or a
+    // compound's child moved, which its pose and shape pointer do not show.
+    void ForgetTriggerProbes() { triggerProbes_.clear(); }
     void CollectContacts(std::vector<ContactRecord>& out);
     void SendMessages();
     void ExitPairsOf(int idx);
@@ -239,8 +257,10 @@ private:
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodies_;
     std::vector<Transform*> movedTransforms_;  // taken from the world each SyncAll
+    std::unordered_multimap<const Transform*, int> slotsByTransform_;  // registered colliders by their transform
     std::vector<int> movers_;  // standalone objects that move with a body or controller, from SyncAll
     uint64_t pollPhase_ = 0;
+    uint64_t seenFlagChanges_ = ~0ull;  // isTrigger and layer changes counted at the last SyncAll
     std::vector<int> pendingColliders_;
     std::vector<int> pendingBodies_;
     std::vector<int> dirtyBodies_;
@@ -260,6 +280,15 @@ private:
     std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> ignored_;
     std::unordered_map<uint64_t, int> ignoreCounts_;
 
+    struct ObjectPairHash {
+        size_t operator()(const std::pair<const btCollisionObject*, const btCollisionObject*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 ^ std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const btCollisionObject*, const btCollisionObject*>, TriggerProbe, ObjectPairHash>
+        triggerProbes_;
+    uint64_t probeStep_ = 0;
+    std::vector<const btCollisionObject*> probeCandidates_;
     std::vector<TriggerPair> triggerPairs_, scratchPairs_;
     std::vector<ContactRecord> contacts_;
     std::vector<std::pair<uint64_t, uint64_t>> touching_, scratchTouching_;

@@ -1,0 +1,41 @@
+#pragma once
+
+namespace sky {
+
+// Where the screen's cameras draw when the 3D pass runs below the screen's resolution: a
+// framebuffer of the reduced size, stretched onto the screen before the UI draws at full
+// size. Two of them, drawn in turn, so a frame never draws over the picture the frame
+// still in flight is copying.
+class SceneTarget {
+public:
+    SceneTarget() = default;
+    ~SceneTarget();
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+
+    // Binds the next framebuffer of width x height (made or remade as needed); false
+    // (nothing bound) when the GL cannot make one.
+    bool Begin(int width, int height);
+    // Stretches what was drawn since Begin onto the framebuffer screen of the given size,
+    // and binds that framebuffer again.
+    void Present(unsigned screen, int screenWidth, int screenHeight);
+
+private:
+    struct Surface {
+        unsigned fbo = 0, color = 0, depth = 0;
+    };
+    static constexpr int kSurfaces = 2;
+    void Release();
+
+    Surface surfaces_[kSurfaces];
+    int current_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// The share of the screen's resolution the 3D pass draws at. GPUs draw the full size; a
+// software rasteriser (shading on the CPU) keeps to about kSoftwarePixelBudget pixels,
+// never below half the size: a phone-sized window stays sharp, a desktop one draws softer.
+float RenderScaleFor(bool softwareRasteriser, int width, int height);
+constexpr int kSoftwarePixelBudget = 960 * 540;
+
+}  // namespace sky
