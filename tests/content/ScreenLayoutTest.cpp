@@ -79,8 +79,12 @@ float EstimatedWidth(const std::string& line, float pixels, bool bold) {
 
 std::string Path(const Graphic* g) { return g ? g->gameObject().Path() : "?"; }
 
+// Controls, and the signs that stand on the HUD on a backing of their own: a sign over a
+// button hides it as surely as another button would.
 bool IsControl(const GameObject& g) {
-    return g.GetComponent<Selectable>() || g.GetComponent<Joystick>();
+    if (g.GetComponent<Selectable>() || g.GetComponent<Joystick>()) return true;
+    const auto* sign = g.GetComponent<Text>();
+    return sign && sign->backgroundColor.a > 0;
 }
 
 struct Control {
