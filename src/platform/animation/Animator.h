@@ -88,12 +88,15 @@ private:
     void WarnOnce(std::string_view key, const std::string& line) const;
     void Record(const Parameter& p);
     int FindState(std::string_view name) const;
-    bool Holds(const AnimatorCondition& c) const;
-    bool Ready(const AnimatorTransition& t) const;
-    void Take(const AnimatorTransition& t);
     void Enter(int state, float normalizedTime, float fade);
     float StateSpeed(int state) const;
     float Phase(int state, double time) const;
+    int ParameterIndex(std::string_view name) const;
+    const Parameter* FittingParameter(int index, std::string_view name, AnimatorParameterType type) const;
+    void Compile();
+    bool Holds(const AnimatorCondition& c, int parameter) const;
+    bool Ready(const AnimatorTransition& t, const int* parameters) const;
+    void Take(const AnimatorTransition& t, int to, const int* parameters);
 
     std::vector<Parameter> parameters_;
     std::vector<AnimatorState> states_;
@@ -107,6 +110,19 @@ private:
     float fadeLeft_ = 0;
     float fadeLength_ = 0;
     bool played_ = false;  // Play/CrossFade called: the entry state no longer applies
+
+    // The machine's names resolved to indices once, so a frame compares no strings;
+    // any Add* marks it stale (the references Add* returns are for the same statement).
+    struct CompiledTransition {
+        int from = -1;  // -1 with a name that is no state: never the current one
+        int to = -1;
+        size_t firstCondition = 0;  // into conditionParameters_
+    };
+    std::vector<int> firstOfName_;  // per state, the first state of its name
+    std::vector<CompiledTransition> compiled_;
+    std::vector<int> conditionParameters_;  // parameter index per condition, -1: none
+    std::vector<int> stateSpeedParameters_;  // per state, -1: none named
+    bool stale_ = true;
 };
 
 }  // namespace sky
