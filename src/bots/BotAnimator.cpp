@@ -11,12 +11,6 @@
 
 namespace sky {
 
-void BotAnimator::FindAnimator() {
-    if (!animator) animator = GetComponent<Animator>();
-}
-
-void BotAnimator::Awake() { FindAnimator(); }
-
 void BotAnimator::Start() {
     FindAnimator();
     if (isIdle && !idleAnimations.empty()) {
@@ -39,16 +33,8 @@ void BotAnimator::Update() {
 }
 
 void BotAnimator::WriteParameters() {
-    Animator* a = animator.Get();
-    if (!a) return;
-    a->SetBool("isIdle", isIdle);
-    a->SetBool("isGrounded", isGrounded);
-    a->SetBool("isRunning", isRunning);
-    a->SetBool("isInAir", isInAir);
-    a->SetBool("isInAirMove", isInAirMove);
-    a->SetBool("isClashed", isClashed);
-    a->SetFloat("IdleVariation", idleVariation);
-    a->SetFloat("SpeedVariation", movementSpeed);
+    BotAnimatorBase::WriteParameters();
+    if (Animator* a = animator.Get()) a->SetFloat("SpeedVariation", movementSpeed);
 }
 
 // ---------------------------------------------------------------- setters
@@ -116,15 +102,6 @@ void BotAnimator::SetMovementSpeed(float speed) {
     }
 }
 
-void BotAnimator::SetDead(bool value) {
-    Animator* a = animator.Get();
-    if (!a) return;
-    a->SetBool("isDead", value);
-    if (!value) return;
-    isIdle = isRunning = isInAir = isInAirMove = isClashed = false;
-    WriteParameters();
-}
-
 void BotAnimator::ResetAnimations() {
     movementSpeed = 0;
     isMoving = false;
@@ -169,9 +146,7 @@ Routine BotAnimator::BlendIdle() {
     float elapsed = 0;
     while (elapsed < idleTransitionDuration) {
         elapsed += world().time.dt();
-        const float t = std::clamp(elapsed / idleTransitionDuration, 0.0f, 1.0f);
-        const float s = t * t * (3.0f - 2.0f * t);
-        const float value = start * (1 - s) + target * s;
+        const float value = BlendedIdle(start, target, elapsed);
         if (std::fabs(value - idleVariation) > 0.01f) {
             idleVariation = value;
             _parametersChanged = true;

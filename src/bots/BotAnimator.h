@@ -2,37 +2,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "bots/BotAnimatorBase.h"
 
 namespace sky {
-
-class Animator;
 
 // Animation driver of a walking bot. BotController feeds it flags and a speed every
 // frame; it writes the state machine only in frames where something changed, and while
 // the bot stands it blends between its idle variations at random intervals.
-class BotAnimator : public Component {
+class BotAnimator : public BotAnimatorBase {
 public:
-    Ref<Animator> animator;  // none: the one on the same object
-    bool isIdle = true;
-    bool isGrounded = true;
-    bool isRunning = false;
-    bool isInAir = false;
-    bool isInAirMove = false;
-    bool isClashed = false;
     float movementSpeed = 0;  // 0..1, the state machine's "SpeedVariation"
     bool isMoving = false;
     float minIdleSwitchTime = 2;  // s
     float maxIdleSwitchTime = 5;  // s
     // Only the count matters: idle variations run from 0 to size - 1.
     std::vector<std::string> idleAnimations{"Idle1", "Idle2", "Idle3", "Idle4", "Idle5"};
-    float idleTransitionDuration = 0.5f;  // s, blend between two idle variations
 
     // ---- run-time state
-    float idleVariation = 0;
-    bool isSwitchingIdle = false;
-    float targetIdleVariation = 0;
-    RoutineHandle idleTransitionCoroutine;
     bool _parametersChanged = true;
 
     void SetIdle(bool value);
@@ -43,20 +29,17 @@ public:
     void SetClashed(bool value);
     // Units per second; normalised over 5 m/s, and above 3 m/s the bot runs.
     void SetMovementSpeed(float speed);
-    void SetDead(bool value);
     void ResetAnimations();
 
     // Idle switches done since creation (for tests and the inspector).
     int idleSwitchCount() const { return idleSwitches_; }
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void Inspect(PropertyVisitor& v) override;
 
 private:
-    void FindAnimator();
-    void WriteParameters();
+    void WriteParameters() override;
     void ScheduleNextIdleSwitch();
     void SwitchIdle();
     void StopIdleSwitching();

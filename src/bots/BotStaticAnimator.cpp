@@ -7,12 +7,6 @@
 
 namespace sky {
 
-void BotStaticAnimator::FindAnimator() {
-    if (!animator) animator = GetComponent<Animator>();
-}
-
-void BotStaticAnimator::Awake() { FindAnimator(); }
-
 void BotStaticAnimator::Start() {
     idleVariation = static_cast<float>(mainIdleAnimationIndex);
     WriteParameters();
@@ -22,18 +16,6 @@ void BotStaticAnimator::Start() {
 void BotStaticAnimator::Update() { WriteParameters(); }
 
 void BotStaticAnimator::OnDisable() { StopIdleSwitching(); }
-
-void BotStaticAnimator::WriteParameters() {
-    Animator* a = animator.Get();
-    if (!a) return;
-    a->SetBool("isIdle", isIdle);
-    a->SetBool("isGrounded", isGrounded);
-    a->SetBool("isRunning", isRunning);
-    a->SetBool("isInAir", isInAir);
-    a->SetBool("isInAirMove", isInAirMove);
-    a->SetBool("isClashed", isClashed);
-    a->SetFloat("IdleVariation", idleVariation);
-}
 
 void BotStaticAnimator::StartIdleSwitching() {
     isSwitchingIdle = true;
@@ -62,9 +44,7 @@ Routine BotStaticAnimator::BlendIdle() {
     float elapsed = 0;
     while (elapsed < idleTransitionDuration) {
         elapsed += world().time.dt();
-        const float t = std::clamp(elapsed / idleTransitionDuration, 0.0f, 1.0f);
-        const float s = t * t * (3.0f - 2.0f * t);
-        idleVariation = start * (1 - s) + target * s;
+        idleVariation = BlendedIdle(start, target, elapsed);
         if (Animator* a = animator.Get()) a->SetFloat("IdleVariation", idleVariation);
         co_await NextFrame();
     }
@@ -79,15 +59,6 @@ void BotStaticAnimator::StopIdleSwitching() {
     idleVariation = static_cast<float>(mainIdleAnimationIndex);
     isCurrentlyMainAnimation = true;
     if (Animator* a = animator.Get()) a->SetFloat("IdleVariation", idleVariation);
-}
-
-void BotStaticAnimator::SetDead(bool value) {
-    Animator* a = animator.Get();
-    if (!a) return;
-    a->SetBool("isDead", value);
-    if (!value) return;
-    isIdle = isRunning = isInAir = isInAirMove = isClashed = false;
-    WriteParameters();
 }
 
 void BotStaticAnimator::ResetAnimations() {
