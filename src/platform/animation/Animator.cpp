@@ -91,6 +91,17 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name, Animat
     return FittingParameter(ParameterIndex(name), name, type);
 }
 
+const Animator::Parameter* Animator::FindParameter(const AnimatorParameterKey& key,
+                                                   AnimatorParameterType type) const {
+    const size_t at = static_cast<size_t>(key.index_);
+    if (key.index_ < 0 || at >= parameters_.size() || parameters_[at].name != key.name) {
+        const int index = ParameterIndex(key.name);
+        if (index < 0) return FittingParameter(index, key.name, type);
+        key.index_ = index;
+    }
+    return FittingParameter(key.index_, key.name, type);
+}
+
 const Animator::Parameter* Animator::FittingParameter(int index, std::string_view name,
                                                       AnimatorParameterType type) const {
     if (index >= 0) {
@@ -146,6 +157,16 @@ void Animator::SetFloat(std::string_view name, float value) {
 
 float Animator::GetFloat(std::string_view name) const {
     const Parameter* p = FindParameter(name, AnimatorParameterType::Float);
+    return p ? p->f : 0.0f;
+}
+
+bool Animator::GetBool(const AnimatorParameterKey& key) const {
+    const Parameter* p = FindParameter(key, AnimatorParameterType::Bool);
+    return p && p->b;
+}
+
+float Animator::GetFloat(const AnimatorParameterKey& key) const {
+    const Parameter* p = FindParameter(key, AnimatorParameterType::Float);
     return p ? p->f : 0.0f;
 }
 

@@ -11,6 +11,20 @@
 
 namespace sky {
 
+class Animator;
+
+// A parameter name read every frame. It keeps the index it was last found at, and an
+// animator holding that name there (names are unique, never removed) answers with one
+// comparison instead of a search; machines built alike share one key.
+struct AnimatorParameterKey {
+    explicit AnimatorParameterKey(std::string parameter) : name(std::move(parameter)) {}
+    std::string name;
+
+private:
+    friend class Animator;
+    mutable int index_ = -1;
+};
+
 // Named parameters and a small state machine. Game code writes parameters; the
 // machine moves in LateUpdate, after every Update of the frame has written, so a
 // trigger set in Update is seen the same frame. The app poses its procedural
@@ -45,6 +59,9 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool HasParameter(std::string_view name) const;
+    // The same reads by a kept key (same warnings for a missing or mistyped name).
+    bool GetBool(const AnimatorParameterKey& key) const;
+    float GetFloat(const AnimatorParameterKey& key) const;
     bool HasParameter(std::string_view name, AnimatorParameterType type) const;
 
     // ---- playback
@@ -92,6 +109,7 @@ private:
     float StateSpeed(int state) const;
     float Phase(int state, double time) const;
     int ParameterIndex(std::string_view name) const;
+    const Parameter* FindParameter(const AnimatorParameterKey& key, AnimatorParameterType type) const;
     const Parameter* FittingParameter(int index, std::string_view name, AnimatorParameterType type) const;
     void Compile();
     bool Holds(const AnimatorCondition& c, int parameter) const;
