@@ -12,6 +12,8 @@ function(sky_module NAME)
   add_library(${NAME} STATIC ${sources})
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  # The first module, the engine core, builds the shared precompiled headers.
+  sky_pch(${NAME} sky_platform_core)
 endfunction()
 
 # sky_test(NAME DIR LIBS...): one GoogleTest executable from every .cpp under tests/DIR.
@@ -22,6 +24,8 @@ function(sky_test NAME DIR)
   endif()
   add_executable(${NAME} ${sources})
   target_link_libraries(${NAME} PRIVATE ${ARGN} sky_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  sky_pch(${NAME} sky_testsupport)
+  sky_unity(${NAME})
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

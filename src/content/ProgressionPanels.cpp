@@ -128,11 +128,11 @@ void WireAdOfferDialog(World& world, AdOfferComponent& offer, const std::string&
 
 namespace {
 
-// The station's sign: top left under the counters, where neither the touch
-// controls nor the dialogs reach on any screen.
+// The station's sign: top left, right of the shop's button (on it, the sign hid the
+// button) and below the tutorial's instruction, above the stick on a landscape phone.
 Text* BuildRebirthSign(World& world, GameObject* hud) {
-    Text* sign = UiText(world, "RebirthInfo", hud, layout::kTopLeft, layout::kTopLeft, {layout::kEdge, -384},
-                        {540, 156}, 28, TextAlignment::MiddleCenter);
+    Text* sign = UiText(world, "RebirthInfo", hud, layout::kTopLeft, layout::kTopLeft, {layout::kEdge + 220, -450},
+                        {540, 140}, 28, TextAlignment::MiddleCenter);
     sign->backgroundColor = Color(0, 0, 0, 0.55f);
     sign->gameObject().SetActive(false);
     return sign;

@@ -12,7 +12,7 @@
 namespace sky::test {
 namespace {
 
-const char* const kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+const char* const kOffscreenSilent = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
 
 // Share of pixels in a rect (from the top left) that differ clearly between two pictures.
 double ChangedShare(const unsigned char* a, const unsigned char* b, int width, int x0, int y0, int x1, int y1) {
@@ -36,7 +36,7 @@ TEST(SkyhopUi, AScriptedF1OpensTheInspectorOffscreenAndASecondClosesIt) {
                                  "{\"press\": \"f1\"}\n{\"step\": 2}\n"
                                  "{\"screenshot\": \"" + dir + "/again.png\"}\n");
     RunResult r = RunSkyhop("--width 1280 --height 720 --data-dir '" + dir + "/data' --script '" + dir + "/f1.jsonl'",
-                            kOffscreen);
+                            kOffscreenSilent);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int w = 0, h = 0, n = 0;
     unsigned char* closed = stbi_load((dir + "/closed.png").c_str(), &w, &h, &n, 4);

@@ -13,7 +13,7 @@
 namespace sky::test {
 namespace {
 
-const char* const kOffscreen = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 LP_NUM_THREADS=2";
+const char* const kOffscreenWatched = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 LP_NUM_THREADS=2";
 
 std::string FinalHash(const std::string& out) {
     const std::string key = "autoplay: final state hash ";
@@ -26,7 +26,7 @@ TEST(WatchedAutoplay, DrawsThePlayAndItsRecordingReplaysHeadless) {
     const std::string png = dir + "/watched.png", rec = dir + "/watched.jsonl";
     RunResult r = RunSkyhop("--autoplay --minutes 0.1 --speed 100 --width 320 --height 200 --screenshot '" + png +
                                 "' --record '" + rec + "'",
-                            kOffscreen);
+                            kOffscreenWatched);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
@@ -50,7 +50,7 @@ TEST(WatchedAutoplay, AScreenshotAfterTheRunsEndFails) {
     const std::string dir = ScratchDir();
     RunResult r = RunSkyhop("--autoplay --minutes 0.02 --speed 100 --width 160 --height 100 --screenshot '" + dir +
                                 "/late.png' --at 30",
-                            kOffscreen);
+                            kOffscreenWatched);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("the run ended before the screenshot"), std::string::npos) << r.err;
 }

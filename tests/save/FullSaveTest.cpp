@@ -12,7 +12,7 @@
 using namespace sky;
 
 namespace {
-constexpr const char* kSave = GameSaveManager::kSaveFileName;
+constexpr const char* kSaveFile = GameSaveManager::kSaveFileName;
 }
 
 TEST(FullSave, ASceneWithOnlyTheGameStateWritesTheDefaultsOfEveryOtherGroup) {
@@ -24,7 +24,7 @@ TEST(FullSave, ASceneWithOnlyTheGameStateWritesTheDefaultsOfEveryOtherGroup) {
     s.gm->autoMaxJumpHeightIncrement = 60;
     s.playerObject().transform().SetPosition(Vec3(1.5f, -2.25f, 0.1f));
     s.save->SaveGame();
-    EXPECT_EQ(s.Text(kSave),
+    EXPECT_EQ(s.Text(kSaveFile),
               R"j({"playerName":"Прыгун","wins":42,"maxJumpCount":5,"maxJumpHeight":1234.5,)j"
               R"j("autoMaxJumpHeightIncrement":60,"rebirthCount":0,"winsForRebirth":10,"winsIncrementStep":5,)j"
               R"j("rebirthBonus":50,"rebirthBonusIncrement":10,"lastPosition":{"x":1.5,"y":-2.25,"z":0.1},)j"
@@ -78,7 +78,7 @@ TEST(FullSave, EveryGroupIsCollectedFromTheLiveScene) {
     s.save->SaveGame();
     SaveDataWrapper r;
     std::string error;
-    ASSERT_TRUE(ParseSave(s.Text(kSave), r, error)) << error;
+    ASSERT_TRUE(ParseSave(s.Text(kSaveFile), r, error)) << error;
     EXPECT_EQ(r.rebirthCount, 3);
     EXPECT_EQ(r.winsForRebirth, 25);
     EXPECT_EQ(*r.pets, (std::vector<PetSaveData>{{"Cat", true, false}, {"Dog", false, true}}));
@@ -95,12 +95,12 @@ TEST(FullSave, AFailedRenameKeepsTheOldFileAndReportsNothing) {
     test::SaveScene s;
     s.gm->Wins = 1;
     s.save->SaveGame();
-    const std::string before = s.Text(kSave);
+    const std::string before = s.Text(kSaveFile);
     ASSERT_FALSE(before.empty());
     s.gm->Wins = 2;
     s.storage().FailNextWriteBeforeRename();
     s.save->SaveGame();
-    EXPECT_EQ(s.Text(kSave), before);
+    EXPECT_EQ(s.Text(kSaveFile), before);
     EXPECT_EQ(s.Events("save_complete").size(), 1u);
     EXPECT_TRUE(s.w.log().Contains(LogLevel::Error, "[GameSaveManager] Ошибка при сохранении игры: "));
     // No temp file is left behind beside it.
@@ -113,7 +113,7 @@ TEST(FullSave, TooLittleFreeSpaceSkipsTheSave) {
     test::SaveScene s;
     s.save->requiredFreeSpace = UINT64_MAX;
     s.save->SaveGame();
-    EXPECT_FALSE(s.storage().Exists(kSave));
+    EXPECT_FALSE(s.storage().Exists(kSaveFile));
     EXPECT_TRUE(s.w.log().Contains(LogLevel::Warning, "[GameSaveManager] Недостаточно места на диске для сохранения"));
     EXPECT_TRUE(s.Events("save_complete").empty());
 }
@@ -122,24 +122,24 @@ TEST(FullSave, WithoutTheGameStateNothingIsWrittenOrReported) {
     test::SaveScene s;
     s.gm->Wins = 5;
     s.save->SaveGame();
-    const std::string before = s.Text(kSave);
+    const std::string before = s.Text(kSaveFile);
     s.w->Destroy(&s.gm->gameObject());
     s.w.Step();
     s.save->SaveGame();
-    EXPECT_EQ(s.Text(kSave), before);
+    EXPECT_EQ(s.Text(kSaveFile), before);
     EXPECT_EQ(s.Events("save_complete").size(), 1u);
 }
 
 TEST(FullSave, AnUnreadableOldFileIsSetAsideRatherThanOverwritten) {
     test::SaveScene s;
-    s.Write(kSave, "{\"wins\":12,\"playerName\":");
+    s.Write(kSaveFile, "{\"wins\":12,\"playerName\":");
     s.save->SaveGame();
     std::string aside;
     ASSERT_TRUE(s.storage().ReadText("gamesave.json.corrupt-1", aside));
     EXPECT_EQ(aside, "{\"wins\":12,\"playerName\":");
     SaveDataWrapper r;
     std::string error;
-    EXPECT_TRUE(ParseSave(s.Text(kSave), r, error)) << error;
+    EXPECT_TRUE(ParseSave(s.Text(kSaveFile), r, error)) << error;
     EXPECT_EQ(s.Events("save_complete").size(), 1u);
 }
 
@@ -154,7 +154,7 @@ TEST(FullSave, OnTheWriterThreadTheOutcomeIsReportedWhenTheWriteEnds) {
     s.storage().Flush();
     SaveDataWrapper r;
     std::string error;
-    ASSERT_TRUE(ParseSave(s.Text(kSave), r, error)) << error;
+    ASSERT_TRUE(ParseSave(s.Text(kSaveFile), r, error)) << error;
     EXPECT_EQ(r.wins, 7);
     EXPECT_EQ(s.Events("save_complete").size(), 1u);
 
@@ -164,7 +164,7 @@ TEST(FullSave, OnTheWriterThreadTheOutcomeIsReportedWhenTheWriteEnds) {
     s.storage().Flush();
     EXPECT_EQ(s.Events("save_complete").size(), 1u);
     EXPECT_TRUE(s.w.log().Contains(LogLevel::Error, "[GameSaveManager] Ошибка при сохранении игры: "));
-    ASSERT_TRUE(ParseSave(s.Text(kSave), r, error)) << error;
+    ASSERT_TRUE(ParseSave(s.Text(kSaveFile), r, error)) << error;
     EXPECT_EQ(r.wins, 7) << "the old file stays";
 
     s.save->SaveGame();

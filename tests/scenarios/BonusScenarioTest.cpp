@@ -37,7 +37,7 @@ CityScenario::Options Filling() {
     return o;
 }
 
-Vec3 TriggerCentre(GameObject& g) {
+Vec3 ZoneCentre(GameObject& g) {
     auto* box = g.GetComponent<BoxCollider>();
     return g.transform().TransformPoint(box ? box->center : Vec3(0));
 }
@@ -156,7 +156,7 @@ TEST(BonusScenario, AfterARebirthTheJumpBonusesCarryAOneJumpPlayerUpToARooftopWi
     ASSERT_EQ(city.game()->Wins, 10);
     auto* panelTrigger = city->FindObjectOfType<RebirthBonusCollider>();
     ASSERT_NE(panelTrigger, nullptr);
-    city.Teleport(TriggerCentre(panelTrigger->gameObject()));
+    city.Teleport(ZoneCentre(panelTrigger->gameObject()));
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("HUD/RebirthPanel/ApplyButton"); }, kWait));
     ASSERT_TRUE(city.Click("HUD/RebirthPanel/ApplyButton"));
     ASSERT_EQ(panelTrigger->rebirthController->rebirthCount, 1);

@@ -18,18 +18,18 @@
 namespace sky::test {
 namespace {
 
-struct Mode {
+struct InterstitialMode {
     const char* name;
     SimulatedAdsMode mode;
     bool shows;
 };
-const Mode kModes[] = {
+const InterstitialMode kInterstitialModes[] = {
     {"fill", SimulatedAdsMode::Fill, true},
     {"nofill", SimulatedAdsMode::NoFill, false},
     {"fail", SimulatedAdsMode::Fail, false},
 };
 
-CityScenario::Options WithAds(SimulatedAdsMode mode) {
+CityScenario::Options WithInterstitialAds(SimulatedAdsMode mode) {
     CityScenario::Options o;
     o.beforeLoad = [mode](TestWorld& tw) { ConfigureSimulatedAds(tw.ads(), mode); };
     return o;
@@ -50,9 +50,9 @@ void PlayableAgain(CityScenario& city) {
 }
 
 TEST(InterstitialScenario, AnAdZoneCountsDownShowsAndGivesControlBack) {
-    for (const Mode& m : kModes) {
+    for (const InterstitialMode& m : kInterstitialModes) {
         SCOPED_TRACE(m.name);
-        CityScenario city(WithAds(m.mode));
+        CityScenario city(WithInterstitialAds(m.mode));
         city.Advance(Pacing().interstitialCooldown + 1);
         ASSERT_FALSE(content::DefaultAdZones().empty());
         city.Teleport(content::DefaultAdZones()[0] + Vec3(0, -1, 0));
@@ -79,9 +79,9 @@ TEST(InterstitialScenario, AnAdZoneCountsDownShowsAndGivesControlBack) {
 }
 
 TEST(InterstitialScenario, RespawnAfterADeathComesPromptlyWhateverTheNetwork) {
-    for (const Mode& m : kModes) {
+    for (const InterstitialMode& m : kInterstitialModes) {
         SCOPED_TRACE(m.name);
-        CityScenario city(WithAds(m.mode));
+        CityScenario city(WithInterstitialAds(m.mode));
         city.Advance(2.5);
         GameObject* cube = city.Find("SaveCube (1)");
         ASSERT_NE(cube, nullptr);

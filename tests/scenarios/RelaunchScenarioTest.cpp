@@ -22,7 +22,7 @@
 namespace sky::test {
 namespace {
 
-constexpr double kLongWait = 5;
+constexpr double kRelaunchWait = 5;
 
 WinController* RoofZone(CityScenario& city, int wins) {
     for (WinController* z : city->FindObjectsOfType<WinController>())
@@ -46,11 +46,11 @@ void WinOnRoof(CityScenario& city, int wins) {
     ASSERT_NE(zone, nullptr);
     const int before = city.game()->Wins;
     city.Teleport(zone->transform().position());
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("KeepHeightOffer"); }, kLongWait)) << "no win";
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("KeepHeightOffer"); }, kRelaunchWait)) << "no win";
     EXPECT_EQ(city.game()->Wins, before + wins);
     EXPECT_FALSE(city.IsShown("DeathOverlay"));
     ASSERT_TRUE(city.Click("HUD/KeepHeightOffer/NoButton"));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.CanPlay(); }, kLongWait));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.CanPlay(); }, kRelaunchWait));
     EXPECT_FALSE(city.IsShown("KeepHeightOffer"));
 }
 
@@ -110,7 +110,7 @@ TEST(RelaunchScenario, WinsHeightAndPortalsSurviveARelaunchAndTheNextWinAddsToTh
 
     // Through the portal: it takes its price and stays used.
     city.Teleport(Portal(city)->transform().position() + Vec3(0, 0.5f, 0));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return Portal(city)->hasBeenUsed; }, kLongWait));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return Portal(city)->hasBeenUsed; }, kRelaunchWait));
     EXPECT_EQ(city.game()->Wins, 4);
     city.Relaunch();
     ExpectAPlayableStart(city);
@@ -127,7 +127,7 @@ TEST(RelaunchScenario, ARebirthAndItsGrowthComeBackWithTheNextSave) {
     auto* station = city->FindObjectOfType<RebirthController>();
     ASSERT_NE(station, nullptr);
     city.Teleport(station->transform().position() + Vec3(0, 0.3f, 0));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("RebirthPanel"); }, kLongWait));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("RebirthPanel"); }, kRelaunchWait));
     ASSERT_TRUE(city.Click("HUD/RebirthPanel/ApplyButton"));
     ASSERT_EQ(station->rebirthCount, 1);
     EXPECT_EQ(city.game()->Wins, 0);
@@ -180,7 +180,7 @@ TEST(RelaunchScenario, TouchingASaveCubeThenWinningShowsNoDeathOverlay) {
     ASSERT_NE(cube->FindChild("Cube"), nullptr) << "a save cube is something to see";
     city.Teleport(cube->transform().position());
     ASSERT_TRUE(city.AdvanceUntil([&] { return CheckpointOf(city) == "SaveCube (1)"; },
-                                  kLongWait));
+                                  kRelaunchWait));
     WinOnRoof(city, 3);
     for (int i = 0; i < 120; ++i) {
         city.Step();
@@ -198,7 +198,7 @@ TEST(RelaunchScenario, AStartWithACheckpointOnDiskOpensOnThePlayerNotTheDeathOve
     const Vec3 checkpoint = cube->transform().position();
     city.Teleport(checkpoint);
     ASSERT_TRUE(city.AdvanceUntil([&] { return CheckpointOf(city) == "SaveCube (1)"; },
-                                  kLongWait));
+                                  kRelaunchWait));
 
     // Once with the checkpoint alone, once with a full save beside it.
     for (int launch = 0; launch < 2; ++launch) {
@@ -269,7 +269,7 @@ TEST(RelaunchScenario, TheInstantZoneBesideTheStartPaysOnce) {
     ASSERT_NE(zone, nullptr);
     const Vec3 at = zone->transform().position();
     city.Teleport(at);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->Wins == 1; }, kLongWait));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->Wins == 1; }, kRelaunchWait));
     city.Advance(2);
     EXPECT_EQ(city.Find("InstantWinZone"), nullptr);
     city.Teleport(at);
@@ -291,7 +291,7 @@ TEST(RelaunchScenario, ASaveTakenInTheInstantZoneDoesNotStartThePlayerInIt) {
     ASSERT_NE(zone, nullptr);
     const Vec3 at = zone->transform().position();
     city.Teleport(at);
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->Wins == 1; }, kLongWait));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.game()->Wins == 1; }, kRelaunchWait));
     ASSERT_TRUE(SavedRecord(city).lastPosition.has_value());
     city.Relaunch();
     ExpectAPlayableStart(city);
@@ -314,7 +314,7 @@ TEST(RelaunchScenario, AFastDisplayStillGetsTheFullSaveAndTheCheckpoint) {
     ASSERT_NE(cube, nullptr);
     city.Teleport(cube->transform().position());
     ASSERT_TRUE(city.AdvanceUntil([&] { return CheckpointOf(city) == "SaveCube (1)"; },
-                                  kLongWait));
+                                  kRelaunchWait));
     WinOnRoof(city, 3);
     const Vec3 checkpoint = cube->transform().position();
     CityScenario::Options fast = city.options();

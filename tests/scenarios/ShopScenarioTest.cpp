@@ -17,7 +17,7 @@
 namespace sky::test {
 namespace {
 
-constexpr double kWait = 10;
+constexpr double kShopWait = 10;
 
 CityScenario::Options AnsweringMyself() {
     CityScenario::Options o;
@@ -50,7 +50,7 @@ TEST(ShopScenario, AFirstStartChoosesACharacterThenALocationAndARelaunchBringsAl
     EXPECT_TRUE(city.IsShown("CharacterSelect/Screen/Panel/ApplyModel2Button/RewardIcon"));
     EXPECT_FALSE(city.IsShown("LocationSelect/Screen"));
     ASSERT_TRUE(city.Click("ApplyModel2Button"));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("ApplyModel2Button") && !city.IsShown("RewardIcon"); }, kWait))
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("ApplyModel2Button") && !city.IsShown("RewardIcon"); }, kShopWait))
         << "the advertisement unlocks Nova";
     ASSERT_TRUE(city.Click("ApplyModel2Button"));
     city.Step(2);
@@ -81,7 +81,7 @@ TEST(ShopScenario, AFirstStartChoosesACharacterThenALocationAndARelaunchBringsAl
     EXPECT_TRUE(city.IsShown("ShopPreview/Model/Outfit/Top/Hoodie"));
     EXPECT_FALSE(Wears(city, "Top/Hoodie")) << "nothing is the player's before the purchase";
     ASSERT_TRUE(city.Click("BuyButton"));
-    ASSERT_TRUE(city.AdvanceUntil([&] { return city.CanPlay(); }, kWait));
+    ASSERT_TRUE(city.AdvanceUntil([&] { return city.CanPlay(); }, kShopWait));
     EXPECT_TRUE(Wears(city, "Headgear/Cap"));
     EXPECT_TRUE(Wears(city, "Top/Hoodie"));
     EXPECT_FALSE(city.IsShown("ShopPreview/Camera"));

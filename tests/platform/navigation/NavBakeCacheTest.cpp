@@ -53,7 +53,7 @@ void ExpectSameAnswers(const MeshAnswers& a, const MeshAnswers& b) {
     EXPECT_EQ(a.paths, b.paths);
 }
 
-int CountWarningsAndErrors(const CaptureSink& log) {
+int CountCacheWarningsAndErrors(const CaptureSink& log) {
     int n = 0;
     for (const LogEntry& e : log.entries) n += e.level != LogLevel::Info;
     return n;
@@ -107,7 +107,7 @@ TEST_F(BakeCacheTest, DiskAndProcessHitsGiveTheSameMeshAsAFreshBake) {
     EXPECT_EQ(BakeIn(relaunched, soup).source, NavMeshBakeSource::DiskCache);
     ExpectSameAnswers(baked, Ask(Nav(relaunched.world())));
     EXPECT_TRUE(relaunched.log().Contains(LogLevel::Info, "(из кэша на диске)"));
-    EXPECT_EQ(CountWarningsAndErrors(relaunched.log()), 0);
+    EXPECT_EQ(CountCacheWarningsAndErrors(relaunched.log()), 0);
 }
 
 struct KeyCase {

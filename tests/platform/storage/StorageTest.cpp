@@ -24,7 +24,7 @@ std::vector<std::string> FilesIn(const fs::path& dir) {
     return names;
 }
 
-std::string Slurp(const fs::path& p) {
+std::string ReadStored(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -146,8 +146,8 @@ TEST(Storage, MoveAsideNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(s.MoveAside("gamesave.json", "corrupt"), "gamesave.json.corrupt-2");
 
     EXPECT_FALSE(s.Exists("gamesave.json"));
-    EXPECT_EQ(Slurp(w.dataDir() / "gamesave.json.corrupt-1"), "first bad");
-    EXPECT_EQ(Slurp(w.dataDir() / "gamesave.json.corrupt-2"), "second bad");
+    EXPECT_EQ(ReadStored(w.dataDir() / "gamesave.json.corrupt-1"), "first bad");
+    EXPECT_EQ(ReadStored(w.dataDir() / "gamesave.json.corrupt-2"), "second bad");
     EXPECT_TRUE(s.MoveAside("gamesave.json", "corrupt").empty());  // nothing left to move
 }
 

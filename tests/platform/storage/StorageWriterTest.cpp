@@ -17,7 +17,7 @@ using sky::test::TestWorld;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
+std::string ReadWritten(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -53,7 +53,7 @@ TEST(StorageWriter, WritesLandInTheOrderAskedAndReportOnTheMainThreadOnce) {
     for (const char* text : {"one", "two", "three"}) s.WriteTextAsync("gamesave.json", text, nullptr, out.Recorder());
     s.Flush();
     EXPECT_EQ(out.written, (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(Slurp(w.dataDir() / "gamesave.json"), "three");
+    EXPECT_EQ(ReadWritten(w.dataDir() / "gamesave.json"), "three");
     EXPECT_EQ(s.fileSyncs(), 3);
     EXPECT_EQ(s.pendingWrites(), 0);
     s.Flush();
@@ -100,7 +100,7 @@ TEST(StorageWriter, TheFaultSwitchesReachTheWriterAndKeepTheOldFile) {
         s.WriteTextAsync("other.json", "untouched by the switch", nullptr, out.Recorder());
         s.Flush();
         EXPECT_EQ(out.written, (std::vector<bool>{true, false, true}));
-        EXPECT_EQ(Slurp(w.dataDir() / "gamesave.json"), "old");
+        EXPECT_EQ(ReadWritten(w.dataDir() / "gamesave.json"), "old");
         EXPECT_EQ(TempFiles(w.dataDir()), c.tempFilesLeft);
         EXPECT_TRUE(w.log().Contains(sky::LogLevel::Error, "Storage: запись"));
     }
@@ -116,7 +116,7 @@ TEST(StorageWriter, AnOwnerThatDiedHearsNothingButItsWriteStillLands) {
     w.Step();
     s.Flush();
     EXPECT_TRUE(out.written.empty());
-    EXPECT_EQ(Slurp(w.dataDir() / "gamesave.json"), "kept");
+    EXPECT_EQ(ReadWritten(w.dataDir() / "gamesave.json"), "kept");
 }
 
 TEST(StorageWriter, PauseAndTheEndOfTheStorageFlushEveryWrite) {
@@ -132,7 +132,7 @@ TEST(StorageWriter, PauseAndTheEndOfTheStorageFlushEveryWrite) {
         Storage other(w.dataDir());
         other.WriteTextAsync("simplecheckpoint.json", "at exit");
     }
-    EXPECT_EQ(Slurp(w.dataDir() / "simplecheckpoint.json"), "at exit");
+    EXPECT_EQ(ReadWritten(w.dataDir() / "simplecheckpoint.json"), "at exit");
 }
 
 TEST(StorageWriter, KnowsItsOwnLatestFileUntilSomeoneElseTouchesIt) {
