@@ -35,7 +35,8 @@ void BotLimbPoser::Start() {
 void BotLimbPoser::LateUpdate() {
     const Animator* a = animator_.Get();
     if (!a) return;
-    if (a->GetBool("isDead")) {
+    static const AnimatorParameterKey kIsDead("isDead");
+    if (a->GetBool(kIsDead)) {
         fallen_ = std::min(90.0f, fallen_ + fallSpeed * world().time.dt());
         transform().SetLocalRotation(math::Euler(-fallen_, 0, 0));
     } else if (fallen_ > 0) {

@@ -195,9 +195,11 @@ void BlockyPoser::LateUpdate() {
     Animator* a = animator.Get();
     if (!a) return;
     BlockyPoseInput in;
-    in.speedVariation = a->GetFloat("SpeedVariation");
-    in.idleVariation = a->GetFloat("IdleVariation");
-    in.inAirMove = a->GetBool("isInAirMove");
+    static const AnimatorParameterKey kSpeedVariation("SpeedVariation"), kIdleVariation("IdleVariation"),
+        kInAirMove("isInAirMove");
+    in.speedVariation = a->GetFloat(kSpeedVariation);
+    in.idleVariation = a->GetFloat(kIdleVariation);
+    in.inAirMove = a->GetBool(kInAirMove);
     in.time = world().time.time;
     // The stride keeps its own phase, so speeding up never jumps the legs.
     const float cycle = walkCycleSeconds + (runCycleSeconds - walkCycleSeconds) * std::clamp(in.speedVariation, 0.0f, 1.0f);

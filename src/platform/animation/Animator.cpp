@@ -36,6 +36,7 @@ void Animator::AddParameter(std::string name, AnimatorParameterType type, float 
         }
     }
     parameters_.push_back({std::move(name), type, f, i, b});
+    stale_ = true;
 }
 
 void Animator::AddBool(std::string name, bool value) {
@@ -57,6 +58,7 @@ AnimatorState& Animator::AddState(std::string name, float length, bool loop) {
         length = 1;
     }
     states_.push_back(AnimatorState{std::move(name), length, loop, 1, {}});
+    stale_ = true;
     if (current_ < 0) current_ = 0;  // the first state is where the machine begins
     return states_.back();
 }
@@ -65,6 +67,7 @@ AnimatorTransition& Animator::AddTransition(std::string from, std::string to) {
     transitions_.push_back(AnimatorTransition{});
     transitions_.back().from = std::move(from);
     transitions_.back().to = std::move(to);
+    stale_ = true;
     return transitions_.back();
 }
 
@@ -78,9 +81,31 @@ void Animator::WarnOnce(std::string_view key, const std::string& line) const {
     Log::Warning(line);
 }
 
+int Animator::ParameterIndex(std::string_view name) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 const Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType type) const {
-    for (auto& p : parameters_) {
-        if (p.name != name) continue;
+    return FittingParameter(ParameterIndex(name), name, type);
+}
+
+const Animator::Parameter* Animator::FindParameter(const AnimatorParameterKey& key,
+                                                   AnimatorParameterType type) const {
+    const size_t at = static_cast<size_t>(key.index_);
+    if (key.index_ < 0 || at >= parameters_.size() || parameters_[at].name != key.name) {
+        const int index = ParameterIndex(key.name);
+        if (index < 0) return FittingParameter(index, key.name, type);
+        key.index_ = index;
+    }
+    return FittingParameter(key.index_, key.name, type);
+}
+
+const Animator::Parameter* Animator::FittingParameter(int index, std::string_view name,
+                                                      AnimatorParameterType type) const {
+    if (index >= 0) {
+        const Parameter& p = parameters_[static_cast<size_t>(index)];
         bool fits = p.type == type || (type == AnimatorParameterType::Bool && p.type == AnimatorParameterType::Trigger);
         if (fits) return &p;
         WarnOnce(name, "Animator: параметр \"" + std::string(name) + "\" имеет тип " + TypeWord(p.type) + ", а не " +
@@ -132,6 +157,16 @@ void Animator::SetFloat(std::string_view name, float value) {
 
 float Animator::GetFloat(std::string_view name) const {
     const Parameter* p = FindParameter(name, AnimatorParameterType::Float);
+    return p ? p->f : 0.0f;
+}
+
+bool Animator::GetBool(const AnimatorParameterKey& key) const {
+    const Parameter* p = FindParameter(key, AnimatorParameterType::Bool);
+    return p && p->b;
+}
+
+float Animator::GetFloat(const AnimatorParameterKey& key) const {
+    const Parameter* p = FindParameter(key, AnimatorParameterType::Float);
     return p ? p->f : 0.0f;
 }
 
@@ -242,10 +277,25 @@ void Animator::CrossFade(std::string_view state, float duration) {
     Enter(i, 0, duration);
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-    const Parameter* p = nullptr;
-    for (auto& q : parameters_)
-        if (q.name == c.parameter) p = &q;
+void Animator::Compile() {
+    firstOfName_.resize(states_.size());
+    stateSpeedParameters_.resize(states_.size());
+    for (size_t i = 0; i < states_.size(); ++i) {
+        firstOfName_[i] = FindState(states_[i].name);
+        const std::string& k = states_[i].speedParameter;
+        stateSpeedParameters_[i] = k.empty() ? -1 : ParameterIndex(k);
+    }
+    compiled_.clear();
+    conditionParameters_.clear();
+    for (auto& t : transitions_) {
+        compiled_.push_back({t.from.empty() ? -1 : FindState(t.from), FindState(t.to), conditionParameters_.size()});
+        for (auto& c : t.conditions) conditionParameters_.push_back(ParameterIndex(c.parameter));
+    }
+    stale_ = false;
+}
+
+bool Animator::Holds(const AnimatorCondition& c, int parameter) const {
+    const Parameter* p = parameter >= 0 ? &parameters_[static_cast<size_t>(parameter)] : nullptr;
     if (!p) {
         WarnOnce(c.parameter, "Animator: параметр \"" + c.parameter + "\" не найден (" + gameObject().name + ")");
         return false;
@@ -268,20 +318,22 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     return false;
 }
 
-bool Animator::Ready(const AnimatorTransition& t) const {
+bool Animator::Ready(const AnimatorTransition& t, const int* parameters) const {
     // With neither conditions nor an exit time a transition would fire every frame.
     if (t.conditions.empty() && !t.hasExitTime) return false;
     if (t.hasExitTime && normalizedTime() + 1e-6f < t.exitTime) return false;
-    for (auto& c : t.conditions)
-        if (!Holds(c)) return false;
+    for (size_t k = 0; k < t.conditions.size(); ++k)
+        if (!Holds(t.conditions[k], parameters[k])) return false;
     return true;
 }
 
-void Animator::Take(const AnimatorTransition& t) {
-    for (auto& c : t.conditions)
-        for (auto& p : parameters_)
-            if (p.name == c.parameter && p.type == AnimatorParameterType::Trigger) p.b = false;  // used up
-    Enter(FindState(t.to), 0, t.duration);
+void Animator::Take(const AnimatorTransition& t, int to, const int* parameters) {
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        if (parameters[k] < 0) continue;
+        Parameter& p = parameters_[static_cast<size_t>(parameters[k])];
+        if (p.type == AnimatorParameterType::Trigger) p.b = false;  // used up
+    }
+    Enter(to, 0, t.duration);
 }
 
 float Animator::StateSpeed(int state) const {
@@ -289,7 +341,9 @@ float Animator::StateSpeed(int state) const {
     const AnimatorState& s = states_[static_cast<size_t>(state)];
     float k = s.speed;
     if (!s.speedParameter.empty()) {
-        const Parameter* p = FindParameter(s.speedParameter, AnimatorParameterType::Float);
+        const Parameter* p = stale_ ? FindParameter(s.speedParameter, AnimatorParameterType::Float)
+                                    : FittingParameter(stateSpeedParameters_[static_cast<size_t>(state)],
+                                                       s.speedParameter, AnimatorParameterType::Float);
         k *= p ? p->f : 1.0f;
     }
     return k;
@@ -307,6 +361,7 @@ void Animator::Start() {
 
 void Animator::LateUpdate() {
     if (current_ < 0) return;
+    if (stale_) Compile();
     const double dt = world().time.deltaTime * speed;
     stateTime_ = std::max(0.0, stateTime_ + dt * StateSpeed(current_));
     if (fadeLeft_ > 0) {
@@ -317,19 +372,22 @@ void Animator::LateUpdate() {
     }
     for (int pass = 0; pass < 2; ++pass) {
         // Any-state transitions win over the current state's own.
-        for (auto& t : transitions_) {
+        for (size_t n = 0; n < transitions_.size(); ++n) {
+            const AnimatorTransition& t = transitions_[n];
+            const CompiledTransition& ct = compiled_[n];
             bool anyState = t.from.empty();
             if (pass == 0 ? !anyState : anyState) continue;
-            if (!anyState && t.from != currentStateName()) continue;
-            int to = FindState(t.to);
+            if (!anyState && ct.from != firstOfName_[static_cast<size_t>(current_)]) continue;
+            int to = ct.to;
             if (to < 0) {
                 WarnOnce(std::string("state:") + t.to,
                          "Animator: состояние \"" + t.to + "\" не найдено (" + gameObject().name + ")");
                 continue;
             }
             if (anyState && to == current_ && !t.canTransitionToSelf) continue;
-            if (!Ready(t)) continue;
-            Take(t);
+            const int* parameters = conditionParameters_.data() + ct.firstCondition;
+            if (!Ready(t, parameters)) continue;
+            Take(t, to, parameters);
             return;
         }
     }

@@ -11,6 +11,20 @@
 
 namespace sky {
 
+class Animator;
+
+// A parameter name read every frame. It keeps the index it was last found at, and an
+// animator holding that name there (names are unique, never removed) answers with one
+// comparison instead of a search; machines built alike share one key.
+struct AnimatorParameterKey {
+    explicit AnimatorParameterKey(std::string parameter) : name(std::move(parameter)) {}
+    std::string name;
+
+private:
+    friend class Animator;
+    mutable int index_ = -1;
+};
+
 // Named parameters and a small state machine. Game code writes parameters; the
 // machine moves in LateUpdate, after every Update of the frame has written, so a
 // trigger set in Update is seen the same frame. The app poses its procedural
@@ -45,6 +59,9 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool HasParameter(std::string_view name) const;
+    // The same reads by a kept key (same warnings for a missing or mistyped name).
+    bool GetBool(const AnimatorParameterKey& key) const;
+    float GetFloat(const AnimatorParameterKey& key) const;
     bool HasParameter(std::string_view name, AnimatorParameterType type) const;
 
     // ---- playback
@@ -88,12 +105,16 @@ private:
     void WarnOnce(std::string_view key, const std::string& line) const;
     void Record(const Parameter& p);
     int FindState(std::string_view name) const;
-    bool Holds(const AnimatorCondition& c) const;
-    bool Ready(const AnimatorTransition& t) const;
-    void Take(const AnimatorTransition& t);
     void Enter(int state, float normalizedTime, float fade);
     float StateSpeed(int state) const;
     float Phase(int state, double time) const;
+    int ParameterIndex(std::string_view name) const;
+    const Parameter* FindParameter(const AnimatorParameterKey& key, AnimatorParameterType type) const;
+    const Parameter* FittingParameter(int index, std::string_view name, AnimatorParameterType type) const;
+    void Compile();
+    bool Holds(const AnimatorCondition& c, int parameter) const;
+    bool Ready(const AnimatorTransition& t, const int* parameters) const;
+    void Take(const AnimatorTransition& t, int to, const int* parameters);
 
     std::vector<Parameter> parameters_;
     std::vector<AnimatorState> states_;
@@ -107,6 +128,19 @@ private:
     float fadeLeft_ = 0;
     float fadeLength_ = 0;
     bool played_ = false;  // Play/CrossFade called: the entry state no longer applies
+
+    // The machine's names resolved to indices once, so a frame compares no strings;
+    // any Add* marks it stale (the references Add* returns are for the same statement).
+    struct CompiledTransition {
+        int from = -1;  // -1 with a name that is no state: never the current one
+        int to = -1;
+        size_t firstCondition = 0;  // into conditionParameters_
+    };
+    std::vector<int> firstOfName_;  // per state, the first state of its name
+    std::vector<CompiledTransition> compiled_;
+    std::vector<int> conditionParameters_;  // parameter index per condition, -1: none
+    std::vector<int> stateSpeedParameters_;  // per state, -1: none named
+    bool stale_ = true;
 };
 
 }  // namespace sky

@@ -4,16 +4,13 @@
 
 namespace sky {
 namespace {
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t generation = 1;
-};
 struct Table {
-    std::vector<Slot> slots;
+    std::vector<Object::HandleSlot> slots;
     std::vector<uint32_t> freeList;
 };
 Table& TheTable() {
-    static Table t;
+    // Never destroyed: objects that die during exit still find their slots.
+    static Table& t = *new Table;
     return t;
 }
 }  // namespace
@@ -26,6 +23,8 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        handles_ = t.slots.data();
+        handleCount_ = static_cast<uint32_t>(t.slots.size());
     }
     t.slots[slot_].ptr = this;
     generation_ = t.slots[slot_].generation;
@@ -33,18 +32,11 @@ Object::Object() {
 
 Object::~Object() {
     auto& t = TheTable();
-    Slot& s = t.slots[slot_];
+    Object::HandleSlot& s = t.slots[slot_];
     s.ptr = nullptr;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;  // 0 means "empty ref"
     t.freeList.push_back(slot_);
-}
-
-Object* Object::Resolve(uint32_t index, uint32_t generation) {
-    auto& t = TheTable();
-    if (index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.ptr : nullptr;
 }
 
 }  // namespace sky

@@ -17,10 +17,24 @@ public:
     uint32_t HandleIndex() const { return slot_; }
     uint32_t HandleGeneration() const { return generation_; }
 
-    // Looks a slot up; null once the object has died.
-    static Object* Resolve(uint32_t index, uint32_t generation);
+    // Looks a slot up; null once the object has died. Inline: every Ref::Get comes here.
+    static Object* Resolve(uint32_t index, uint32_t generation) {
+        if (index >= handleCount_) return nullptr;
+        const HandleSlot& s = handles_[index];
+        return s.generation == generation ? s.ptr : nullptr;
+    }
+
+    struct HandleSlot {
+        Object* ptr = nullptr;
+        uint32_t generation = 1;
+    };
 
 private:
+    // The table's storage, republished whenever it grows (constant-initialised, so
+    // valid before any static object is made).
+    static inline const HandleSlot* handles_ = nullptr;
+    static inline uint32_t handleCount_ = 0;
+
     uint32_t slot_;
     uint32_t generation_;
 };

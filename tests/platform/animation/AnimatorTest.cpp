@@ -222,6 +222,57 @@ TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
     EXPECT_TRUE(anim->GetBool("Grounded"));
 }
 
+// The machine resolves its names once: what is added after frames have run still counts.
+TEST_F(AnimatorTest, StatesParametersAndTransitionsAddedLaterAreFollowed) {
+    anim->SetFloat("Speed", 3);
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Run");
+    anim->AddTransition("Run", "Dash").WhenTrue("Dashing");  // neither named yet
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Run");
+    EXPECT_EQ(w.log().Count("Animator: состояние \"Dash\" не найдено (Hero)"), 1);
+    anim->AddState("Dash", 1.0f);
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Run");
+    EXPECT_EQ(w.log().Count("Animator: параметр \"Dashing\" не найден (Hero)"), 1);
+    anim->AddBool("Dashing", true);
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Dash");
+}
+
+// One key read by machines whose parameters lie in different orders, and by one that
+// declares the name only later, answers as the named read does, warnings included.
+TEST(AnimatorKeys, AKeyReadsAsTheNameAcrossMachines) {
+    test::TestWorld w;
+    auto* first = w->CreateObject("First")->AddComponent<Animator>();
+    first->AddFloat("Speed", 2);
+    first->AddBool("Dead", true);
+    auto* second = w->CreateObject("Second")->AddComponent<Animator>();
+    second->AddBool("Dead", false);
+    second->AddFloat("Speed", 5);
+    auto* late = w->CreateObject("Late")->AddComponent<Animator>();
+    const AnimatorParameterKey speed("Speed"), dead("Dead");
+    struct Case {
+        Animator* a;
+        float speed;
+        bool dead;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : {Case{first, 2, true}, Case{second, 5, false}, Case{first, 2, true}}) {
+            EXPECT_EQ(c.a->GetFloat(speed), c.speed);
+            EXPECT_EQ(c.a->GetBool(dead), c.dead);
+            EXPECT_EQ(c.a->GetFloat(speed), c.a->GetFloat("Speed"));
+        }
+    }
+    EXPECT_EQ(late->GetFloat(speed), 0);
+    EXPECT_EQ(w.log().Count("Animator: параметр \"Speed\" не найден (Late)"), 1);
+    EXPECT_FALSE(first->GetBool(speed));  // a float read as a bool
+    EXPECT_EQ(w.log().Count("Animator: параметр \"Speed\" имеет тип Float, а не Bool (First)"), 1);
+    late->AddFloat("Speed", 7);
+    EXPECT_EQ(late->GetFloat(speed), 7);
+    EXPECT_EQ(first->GetFloat(speed), 2);
+}
+
 TEST(AnimatorEntry, EntryStateAndBadLengthsFallBackWithAWarning) {
     test::TestWorld w;
     auto* a = w->CreateObject("A")->AddComponent<Animator>();
