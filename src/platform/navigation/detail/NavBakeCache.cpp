@@ -39,7 +39,7 @@ public:
             Word(w);
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
+        if (n > 0) std::memcpy(&tail, p, n);  // an empty input may come as a null pointer
         Word(tail ^ (static_cast<uint64_t>(n) << 56));
     }
     template <class T>
@@ -97,7 +97,7 @@ public:
     }
     bool Raw(void* to, size_t n) {
         if (static_cast<size_t>(end_ - p_) < n) return false;
-        std::memcpy(to, p_, n);
+        if (n > 0) std::memcpy(to, p_, n);
         p_ += n;
         return true;
     }
