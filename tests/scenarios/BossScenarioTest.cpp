@@ -30,21 +30,6 @@
 namespace sky::test {
 namespace {
 
-int Deaths() {
-    GameDeathController* d = GameDeathController::Instance();
-    return d ? static_cast<int>(d->deathCount()) : -1;
-}
-
-void TouchFirstSaveCube(CityScenario& city) {
-    city.Advance(2.5);
-    GameObject* cube = city.Find("SaveCube (1)");
-    ASSERT_NE(cube, nullptr);
-    city.Teleport(cube->transform().position());
-    city.Advance(0.5);
-    GameSaveManager* save = GameSaveManager::Instance();
-    ASSERT_TRUE(save && save->HasCheckpointFile()) << "the cube wrote no checkpoint";
-}
-
 FlyingBotBehavior* Boss(CityScenario& city) { return city->FindObjectOfType<FlyingBotBehavior>(); }
 
 // The walkable roof of the arena's tower: the flight volume stands on it.
@@ -89,26 +74,26 @@ TEST(BossScenario, TheArenaAndItsBalconiesStandClearOfEverythingElseOfTheClimb) 
     // Far above the start, where nothing of it reaches the first steps.
     EXPECT_GT(top.center.y, 100.0f);
     EXPECT_GT(glm::length(Vec2(top.center.x, top.center.z)), 150.0f);
-    const int deaths = Deaths();
+    const int deaths = CityScenario::DeathCount();
     city.Advance(10);
     EXPECT_EQ(Boss(city)->currentState, FlyingBotBehavior::BotState::Idle) << "it waits for the player";
     EXPECT_FALSE(city.IsShown("BossHealthBar"));
     EXPECT_TRUE(city.CanPlay());
-    EXPECT_EQ(Deaths(), deaths) << "no shot reaches the start";
+    EXPECT_EQ(CityScenario::DeathCount(), deaths) << "no shot reaches the start";
 }
 
 TEST(BossScenario, AGunMachinesHitOnABalconyIsOneDeathAndTheRespawnBringsThePlayerBack) {
     CityScenario city;
-    TouchFirstSaveCube(city);
+    city.TouchFirstSaveCube();
     ASSERT_FALSE(city->FindObjectsOfType<GunMachineController>().empty());
     city.Teleport(OnBalcony(city, 1));
     city.Step();
-    const int before = Deaths();
+    const int before = CityScenario::DeathCount();
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("DeathOverlay"); }, 6)) << "the turret never hit";
-    EXPECT_EQ(Deaths(), before + 1);
+    EXPECT_EQ(CityScenario::DeathCount(), before + 1);
     EXPECT_FALSE(city.input()->controlsEnabled);
     city.Advance(5);  // the turret keeps firing at the frozen player: no second death
-    EXPECT_EQ(Deaths(), before + 1);
+    EXPECT_EQ(CityScenario::DeathCount(), before + 1);
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("RespawnButton"); }, 3));
     ASSERT_TRUE(city.Click("RespawnButton"));
     city.Step(5);
@@ -116,7 +101,7 @@ TEST(BossScenario, AGunMachinesHitOnABalconyIsOneDeathAndTheRespawnBringsThePlay
     EXPECT_TRUE(city.CanPlay());
     EXPECT_LT(glm::length(city.playerPosition() - city.Find("SaveCube (1)")->transform().position()), 3.0f);
     city.Advance(5);
-    EXPECT_EQ(Deaths(), before + 1) << "back at the checkpoint, out of the line of fire";
+    EXPECT_EQ(CityScenario::DeathCount(), before + 1) << "back at the checkpoint, out of the line of fire";
 }
 
 // Holds the movement key that takes the player towards `to`, as the camera sees it,
@@ -198,13 +183,13 @@ TEST_P(BossFight, ThePlayerDodgesTheBombsAndBeatsTheBossWithGrenadesToTheLocatio
     CityScenario::Options options;
     options.seed = GetParam();
     CityScenario city(options);
-    TouchFirstSaveCube(city);
+    city.TouchFirstSaveCube();
     const Bounds roof = Roof(city);
     ASSERT_GT(roof.size().x, 10.0f);
     // Up on the roof, at the edge nearest the start: the climb's end.
     city.Teleport(Vec3(roof.center.x, roof.max().y + 0.2f, roof.min().z + 3));
     city.Step(2);
-    const int deaths = Deaths();
+    const int deaths = CityScenario::DeathCount();
     BotHealth* health = Boss(city)->GetComponent<BotHealth>();
     Ref<BotHealth> bossHealth(health);
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("BossHealthBar"); }, 5)) << "the chase shows the bar";
@@ -225,7 +210,7 @@ TEST_P(BossFight, ThePlayerDodgesTheBombsAndBeatsTheBossWithGrenadesToTheLocatio
         steer.Towards(target, marks);
         city.Step();
         lowest = std::min(lowest, city.playerPosition().y);
-        ASSERT_EQ(Deaths(), deaths) << "a bomb hit the player at " << city->time.unscaledTime;
+        ASSERT_EQ(CityScenario::DeathCount(), deaths) << "a bomb hit the player at " << city->time.unscaledTime;
     }
     steer.Release();
     ASSERT_FALSE(bossHealth && bossHealth->IsAlive()) << "health left: " << bossHealth->currentHealth;

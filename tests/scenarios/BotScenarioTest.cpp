@@ -33,23 +33,6 @@ BotBehavior* BotIn(CityScenario& city, BotState state) {
     return nullptr;
 }
 
-int DeathCount() {
-    GameDeathController* d = GameDeathController::Instance();
-    return d ? static_cast<int>(d->deathCount()) : -1;
-}
-
-// A checkpoint as a player makes one: step into the save cube by the start once the
-// cubes have woken.
-void ReachFirstSaveCube(CityScenario& city) {
-    city.Advance(2.5);
-    GameObject* cube = city.Find("SaveCube (1)");
-    ASSERT_NE(cube, nullptr);
-    city.Teleport(cube->transform().position());
-    city.Advance(0.5);
-    GameSaveManager* save = GameSaveManager::Instance();
-    ASSERT_TRUE(save && save->HasCheckpointFile()) << "the cube wrote no checkpoint";
-}
-
 TEST(BotScenario, TheDistrictsHaveBotsWalkingFromTheStart) {
     CityScenario city;
     EXPECT_EQ(Bots(city).size(), content::DefaultBotDistricts().size()) << "one bot per district at once";
@@ -62,18 +45,18 @@ TEST(BotScenario, TheDistrictsHaveBotsWalkingFromTheStart) {
 
 TEST(BotScenario, ABotCatchesAStandingPlayerAndTheDeathOverlayFollowsOnce) {
     CityScenario city;
-    ReachFirstSaveCube(city);
+    city.TouchFirstSaveCube();
     city.Teleport(WestCrossing());
     city.Step();
-    const int deathsBefore = DeathCount();
+    const int deathsBefore = CityScenario::DeathCount();
     ASSERT_TRUE(city.AdvanceUntil([&] { return BotIn(city, BotState::Capturing) != nullptr; }, 40)) << "nobody came";
     EXPECT_FALSE(city.CanPlay()) << "caught: the player freezes";
     EXPECT_FALSE(city.IsShown("DeathOverlay")) << "the capture view comes first";
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("DeathOverlay"); }, 3));
-    EXPECT_EQ(DeathCount(), deathsBefore + 1);
+    EXPECT_EQ(CityScenario::DeathCount(), deathsBefore + 1);
     EXPECT_FALSE(city.input()->controlsEnabled) << "behind the overlay the controls stay off";
     city.Advance(6.0);  // bots still around the player: none hands over a second death
-    EXPECT_EQ(DeathCount(), deathsBefore + 1);
+    EXPECT_EQ(CityScenario::DeathCount(), deathsBefore + 1);
 
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("RespawnButton"); }, 3));
     ASSERT_TRUE(city.Click("RespawnButton"));
@@ -110,7 +93,7 @@ TEST(BotScenario, ThePlayerClimbsAwayAndTheBotGivesUp) {
     // Up the street from the crossing, where a patrolling bot notices the player from afar.
     city.Teleport(WestCrossing() + Vec3(0, 0, 28));
     city.Step(2);
-    const int deathsBefore = DeathCount();  // leaving the start area may already have counted one
+    const int deathsBefore = CityScenario::DeathCount();  // leaving the start area may already have counted one
     BotBehavior* chaser = nullptr;
     ASSERT_TRUE(city.AdvanceUntil([&] { return (chaser = BotIn(city, BotState::Chasing)) != nullptr; }, 90));
     Ref<BotBehavior> bot(chaser);
@@ -135,7 +118,7 @@ TEST(BotScenario, ThePlayerClimbsAwayAndTheBotGivesUp) {
     city.KeyUp(key);
     EXPECT_TRUE(gaveUp) << "the player rose to " << highest << " m, at most " << farthest << " m from the bot";
     EXPECT_GT(highest, 15.0f) << "it was the climb that lost the bot";
-    EXPECT_EQ(DeathCount(), deathsBefore) << "nobody was caught";
+    EXPECT_EQ(CityScenario::DeathCount(), deathsBefore) << "nobody was caught";
 }
 
 // Relaunched in the capture view (before the death is handed over) or behind the death
@@ -145,7 +128,7 @@ class BotRelaunch : public ::testing::TestWithParam<bool> {};
 TEST_P(BotRelaunch, ARelaunchDuringACaptureLeavesNoStuckFlag) {
     const bool behindTheOverlay = GetParam();
     CityScenario city;
-    ReachFirstSaveCube(city);
+    city.TouchFirstSaveCube();
     city.Teleport(WestCrossing());
     ASSERT_TRUE(city.AdvanceUntil([&] { return BotIn(city, BotState::Capturing) != nullptr; }, 40));
     if (behindTheOverlay)
@@ -159,9 +142,9 @@ TEST_P(BotRelaunch, ARelaunchDuringACaptureLeavesNoStuckFlag) {
     city.Advance(2.5);
     city.Teleport(WestCrossing());
     city.Step();
-    const int deathsBefore = DeathCount();
+    const int deathsBefore = CityScenario::DeathCount();
     ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("DeathOverlay"); }, 45));
-    EXPECT_EQ(DeathCount(), deathsBefore + 1);
+    EXPECT_EQ(CityScenario::DeathCount(), deathsBefore + 1);
     EXPECT_TRUE(BotBehavior::IsLoadingCheckpoint());
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/UISystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputManager.h"
+#include "save/GameDeathController.h"
 #include "save/GameSaveManager.h"
 
 namespace sky::test {
@@ -165,6 +166,21 @@ void CityScenario::Teleport(const Vec3& position) {
     GameObject* player = tw_->world().FindWithTag("Player");
     ASSERT_NE(player, nullptr) << "no object tagged Player";
     player->transform().SetPosition(position);
+}
+
+void CityScenario::TouchFirstSaveCube() {
+    Advance(2.5);
+    GameObject* cube = Find("SaveCube (1)");
+    ASSERT_NE(cube, nullptr);
+    Teleport(cube->transform().position());
+    Advance(0.5);
+    GameSaveManager* save = GameSaveManager::Instance();
+    ASSERT_TRUE(save && save->HasCheckpointFile()) << "the cube wrote no checkpoint";
+}
+
+int CityScenario::DeathCount() {
+    GameDeathController* d = GameDeathController::Instance();
+    return d ? static_cast<int>(d->deathCount()) : -1;
 }
 
 std::string CityScenario::TextOf(const std::string& pathOrName) const {

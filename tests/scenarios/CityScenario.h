@@ -86,6 +86,9 @@ public:
     // ---- the automation's own moves
     // Moves the object tagged "Player", as the script command "teleport" does.
     void Teleport(const Vec3& position);
+    // A checkpoint as a player makes one: into the save cube by the start once the cubes
+    // have woken after a start; fails the test when no checkpoint was written.
+    void TouchFirstSaveCube();
 
     // ---- what is on screen
     // The active object with that path, or the first active object with that name.
@@ -93,6 +96,9 @@ public:
     bool IsShown(const std::string& pathOrName) const { return Find(pathOrName) != nullptr; }
     // The text of the label on that object (or its first child label); empty without one.
     std::string TextOf(const std::string& pathOrName) const;
+
+    // Deaths counted by the death controller so far; -1 without one.
+    static int DeathCount();
 
     // ---- the game's single instances (null when absent)
     GameManager* game() const;

@@ -82,12 +82,8 @@ TEST(InterstitialScenario, RespawnAfterADeathComesPromptlyWhateverTheNetwork) {
     for (const InterstitialMode& m : kInterstitialModes) {
         SCOPED_TRACE(m.name);
         CityScenario city(WithInterstitialAds(m.mode));
-        city.Advance(2.5);
-        GameObject* cube = city.Find("SaveCube (1)");
-        ASSERT_NE(cube, nullptr);
-        city.Teleport(cube->transform().position());
-        city.Advance(0.5);
-        ASSERT_TRUE(GameSaveManager::Instance()->HasCheckpointFile());
+        city.TouchFirstSaveCube();
+        if (HasFatalFailure()) return;
         city.Advance(Pacing().interstitialCooldown);
         GameDeathController::Instance()->HandlePlayerDeath(false, false);
         ASSERT_TRUE(city.AdvanceUntil([&] { return city.IsShown("RespawnButton"); }, 4));
