@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -69,6 +70,7 @@ struct ColliderSlot {
     ColliderShapeDesc desc;
     Vec3 scale{1};
     int owner = -1;         // body slot, or the collider slot of the owning controller
+    uint64_t ownerLookedUp = 0;  // OwnerLookupKey() when the owner was last looked up
     uint64_t ownerKey = 0;  // equal for colliders that move as one (never collide with each other)
     int memberBody = -1;    // body whose children or satellites list holds this slot
     int childIndex = -1;    // index in that body's compound; -1 for satellites and standalone
@@ -209,9 +211,15 @@ private:
     int AllocCollider();
     void ReleaseCollider(int idx);
     void SyncCollider(int idx, bool force, bool checkShape = true);
+    // A collider whose moves came through the moved list: only its shape fields and flags
+    // can differ from its slot.
+    void PollShape(int idx);
     void SyncBody(int b);
     void ApplyPose(int b);  // the body's transform to Bullet
     std::pair<OwnerKind, int> ResolveOwner(Collider& c) const;
+    // Changes whenever ResolveOwner might answer otherwise: a parent or component changed
+    // anywhere, or a body or controller (un)registered. Both counts only grow.
+    uint64_t OwnerLookupKey() const { return GameObject::StructureChanges() + ownersChanged_; }
     void Detach(int idx);
     void Attach(int idx);
     void UpdatePose(int idx);
@@ -260,6 +268,7 @@ private:
     std::unordered_multimap<const Transform*, int> slotsByTransform_;  // registered colliders by their transform
     std::vector<int> movers_;  // standalone objects that move with a body or controller, from SyncAll
     uint64_t pollPhase_ = 0;
+    uint64_t ownersChanged_ = 0;
     uint64_t seenFlagChanges_ = ~0ull;  // isTrigger and layer changes counted at the last SyncAll
     std::vector<int> pendingColliders_;
     std::vector<int> pendingBodies_;
