@@ -396,7 +396,7 @@ void PhysicsWorld::ApplyPose(int b) {
 
 void PhysicsWorld::Detach(int idx) {
     ColliderSlot& s = colliders_[idx];
-    ForgetTriggerProbes();
+    PlacementChanged();
     if (s.object) {
         if (s.object->getBroadphaseHandle()) world_->removeCollisionObject(s.object.get());
         s.object.reset();
@@ -484,7 +484,7 @@ void PhysicsWorld::UpdatePose(int idx) {
         BodySlot& B = bodies_[s.memberBody];
         if (B.compound && !B.dirty) {
             B.compound->updateChildTransform(s.childIndex, rel, true);
-            ForgetTriggerProbes();
+            PlacementChanged();
             world_->updateSingleAabb(B.body.get());
             B.body->activate(true);
         }
@@ -497,6 +497,7 @@ void PhysicsWorld::UpdatePose(int idx) {
 
 void PhysicsWorld::Readd(int idx) {
     ColliderSlot& s = colliders_[idx];
+    PlacementChanged();  // what it meets changed
     if (s.object && s.object->getBroadphaseHandle()) {
         world_->removeCollisionObject(s.object.get());
         world_->addCollisionObject(s.object.get());

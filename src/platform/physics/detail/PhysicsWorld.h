@@ -55,6 +55,28 @@ struct MeshStorage {
     std::unique_ptr<btTriangleIndexVertexArray> array;
 };
 
+// An object near a query as it stood then: the same object, shape and pose give the same answer.
+struct NearbyObject {
+    const btCollisionObject* object = nullptr;
+    const btCollisionShape* shape = nullptr;
+    btTransform pose = btTransform::getIdentity();
+    bool operator==(const NearbyObject& o) const { return object == o.object && shape == o.shape && pose == o.pose; }
+};
+
+// A controller's last downward sweep that stood it on walkable ground without moving it
+// (a resting contact), and what was around it then (ControllerMotor.cpp).
+struct RestingContact {
+    bool valid = false;
+    btVector3 at{0, 0, 0};  // where the sweep left the capsule
+    float reached = 0;      // how far down it found the ground
+    float cosLimit = 0;     // the slope limit it judged the ground with
+    int slot = -1;          // the ground
+    btVector3 point{0, 0, 0}, normal{0, 0, 0};
+    float groundHeight = 0;
+    uint64_t placement = 0;  // PhysicsWorld::placementChanges_ then
+    std::vector<NearbyObject> near;
+};
+
 struct ColliderSlot {
     // Read for every collider every step: kept together at the front.
     Ref<Collider> collider;
@@ -82,6 +104,7 @@ struct ColliderSlot {
     std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin
     std::unique_ptr<btCollisionObject> object;  // standalone object (static, trigger, controller)
     float sweepRadius = 0, halfSegment = 0;     // controllers
+    std::unique_ptr<RestingContact> rest;        // controllers
     int refusedStep = -1;                       // controllers: the wall a step attempt last failed at,
     btVector3 refusedAt{0, 0, 0};               // and where
 };
@@ -243,8 +266,14 @@ private:
     void JudgeTriggerHit(const btCollisionObject* self, int selfPart, const btCollisionObject* other, int otherPart,
                          std::vector<TriggerPair>& out) const;
     // Placement changed (a freed object or shape may come back at the same address), or a
-    // compound's child moved, which its pose and shape pointer do not show.
-    void ForgetTriggerProbes() { triggerProbes_.clear(); }
+    // compound's child moved, which its pose and shape pointer do not show: nothing kept
+    // about what stood where can be trusted.
+    void PlacementChanged() {
+        triggerProbes_.clear();
+        ++placementChanges_;
+    }
+    // The obstacles of controller `self` whose boxes touch [mn, mx], sorted by address.
+    void NearbyObstacles(int self, const btVector3& mn, const btVector3& mx, std::vector<NearbyObject>& out) const;
     void CollectContacts(std::vector<ContactRecord>& out);
     void SendMessages();
     void ExitPairsOf(int idx);
@@ -297,6 +326,7 @@ private:
     std::unordered_map<std::pair<const btCollisionObject*, const btCollisionObject*>, TriggerProbe, ObjectPairHash>
         triggerProbes_;
     uint64_t probeStep_ = 0;
+    uint64_t placementChanges_ = 0;
     std::vector<const btCollisionObject*> probeCandidates_;
     std::vector<TriggerPair> triggerPairs_, scratchPairs_;
     std::vector<ContactRecord> contacts_;
