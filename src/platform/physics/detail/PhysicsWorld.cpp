@@ -259,7 +259,7 @@ void PhysicsWorld::SyncAll(bool everything) {
         if (!s.live) continue;
         const bool moving = s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller;
         if (everything) SyncCollider(static_cast<int>(i), false, true);
-        else if (moving || i % kStaticPollPhases == phase) PollShape(static_cast<int>(i));
+        else if (moving || i % kStaticPollPhases == phase) PollShape(static_cast<int>(i), flagsMayDiffer);
         else if (flagsMayDiffer && FlagsChanged(s)) SyncCollider(static_cast<int>(i), false, false);
         if (s.object && moving) movers_.push_back(static_cast<int>(i));
     }
@@ -276,12 +276,12 @@ bool PhysicsWorld::FlagsChanged(const ColliderSlot& s) const {
     return trigger != s.trigger || SafeLayer(c->gameObject().layer) != s.layer;
 }
 
-void PhysicsWorld::PollShape(int idx) {
+void PhysicsWorld::PollShape(int idx, bool flags) {
     const ColliderSlot& s = colliders_[idx];
     const Collider* c = s.collider.Get();
     if (!c) return;
     const bool unplaced = !s.placed && !s.shapeFailed;
-    if (unplaced || (!s.shape && !s.shapeFailed) || FlagsChanged(s) || !SameDesc(c->ShapeDesc(), s.desc))
+    if (unplaced || (!s.shape && !s.shapeFailed) || (flags && FlagsChanged(s)) || !SameDesc(c->ShapeDesc(), s.desc))
         SyncCollider(idx, false, true);
 }
 

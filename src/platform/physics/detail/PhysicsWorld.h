@@ -234,9 +234,9 @@ private:
     int AllocCollider();
     void ReleaseCollider(int idx);
     void SyncCollider(int idx, bool force, bool checkShape = true);
-    // A collider whose moves came through the moved list: only its shape fields and flags
-    // can differ from its slot.
-    void PollShape(int idx);
+    // A collider whose moves came through the moved list: only its shape fields, and its
+    // flags when `flags` (some isTrigger or layer changed somewhere), can differ from its slot.
+    void PollShape(int idx, bool flags);
     void SyncBody(int b);
     void ApplyPose(int b);  // the body's transform to Bullet
     std::pair<OwnerKind, int> ResolveOwner(Collider& c) const;
