@@ -23,18 +23,6 @@ constexpr float kProbeHeight = 0.15f;
 // the sweep would only push it back by a hair (its contact normal is never quite upright).
 constexpr float kRestTolerance = 1e-5f;
 
-struct NearbyCollector : btBroadphaseAabbCallback {
-    NearbyCollector(const PhysicsWorld& w, int s, std::vector<NearbyObject>& o) : world(w), self(s), out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (world.ObstacleCandidate(self, o)) out.push_back({o, o->getCollisionShape(), o->getWorldTransform()});
-        return true;
-    }
-    const PhysicsWorld& world;
-    int self;
-    std::vector<NearbyObject>& out;
-};
-
 struct ObstacleSweep : btCollisionWorld::ConvexResultCallback {
     ObstacleSweep(const PhysicsWorld& w, int s) : world(w), self(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -324,7 +312,7 @@ private:
             return false;
         btVector3 mn, mx;
         RestRegion(*r, mn, mx);
-        w_.NearbyObstacles(self_, mn, mx, near_);
+        w_.NearbyObjects(mn, mx, self_, near_);
         if (near_ != r->near) return false;
         Hit h;
         h.hit = true;
@@ -354,7 +342,7 @@ private:
         r.placement = w_.placementChanges_;
         btVector3 mn, mx;
         RestRegion(r, mn, mx);
-        w_.NearbyObstacles(self_, mn, mx, r.near);
+        w_.NearbyObjects(mn, mx, self_, r.near);
     }
 
     // Falls by `fall`; within a further `snap` it follows walkable ground down. Steep
@@ -413,15 +401,6 @@ private:
     btConvexShape* shape_ = nullptr;
     float radius_ = 0, halfSegment_ = 0, stepOffset_ = 0, cosLimit_ = 0;
 };
-
-void PhysicsWorld::NearbyObstacles(int self, const btVector3& mn, const btVector3& mx,
-                                   std::vector<NearbyObject>& out) const {
-    out.clear();
-    NearbyCollector collect(*this, self, out);
-    broadphase_->aabbTest(mn, mx, collect);
-    std::sort(out.begin(), out.end(),
-              [](const NearbyObject& a, const NearbyObject& b) { return std::less<>()(a.object, b.object); });
-}
 
 CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vec3& motion) {
     ++controllerMoves_;

@@ -133,6 +133,21 @@ struct BodySlot {
 struct QueryFilter {
     uint32_t layerMask = ~0u;
     bool triggers = true;
+    bool operator==(const QueryFilter& o) const { return layerMask == o.layerMask && triggers == o.triggers; }
+};
+
+// One overlap test and its answer, kept while the same objects stand around it unchanged:
+// a character standing still asks the same question every step.
+struct OverlapMemo {
+    bool valid = false;
+    int shapeType = 0;
+    btVector3 extentMin{0, 0, 0}, extentMax{0, 0, 0};  // the shape's box in its own space
+    btScalar margin = 0;
+    btTransform pose = btTransform::getIdentity();
+    QueryFilter filter;
+    uint64_t placement = 0;
+    std::vector<NearbyObject> near;
+    std::vector<int> found;  // collider slots, by collider id
 };
 
 // A trigger pair, lower collider id first.
@@ -272,8 +287,9 @@ private:
         triggerProbes_.clear();
         ++placementChanges_;
     }
-    // The obstacles of controller `self` whose boxes touch [mn, mx], sorted by address.
-    void NearbyObstacles(int self, const btVector3& mn, const btVector3& mx, std::vector<NearbyObject>& out) const;
+    // The objects whose broadphase boxes touch [mn, mx], sorted by address: only the
+    // obstacles of controller slot `obstaclesOf`, or all of them for -1 (Queries.cpp).
+    void NearbyObjects(const btVector3& mn, const btVector3& mx, int obstaclesOf, std::vector<NearbyObject>& out) const;
     void CollectContacts(std::vector<ContactRecord>& out);
     void SendMessages();
     void ExitPairsOf(int idx);
@@ -328,6 +344,9 @@ private:
     uint64_t probeStep_ = 0;
     uint64_t placementChanges_ = 0;
     std::vector<const btCollisionObject*> probeCandidates_;
+    std::array<OverlapMemo, 4> overlapMemos_;
+    size_t nextOverlapMemo_ = 0;
+    std::vector<NearbyObject> queryNear_;
     std::vector<TriggerPair> triggerPairs_, scratchPairs_;
     std::vector<ContactRecord> contacts_;
     std::vector<std::pair<uint64_t, uint64_t>> touching_, scratchTouching_;
