@@ -397,6 +397,10 @@ void PhysicsWorld::ApplyPose(int b) {
 void PhysicsWorld::Detach(int idx) {
     ColliderSlot& s = colliders_[idx];
     PlacementChanged();
+    if (s.triggerLeaf) {
+        triggerTree_.remove(s.triggerLeaf);
+        s.triggerLeaf = nullptr;
+    }
     if (s.object) {
         if (s.object->getBroadphaseHandle()) world_->removeCollisionObject(s.object.get());
         s.object.reset();
@@ -442,6 +446,7 @@ void PhysicsWorld::Attach(int idx) {
     s.object = std::move(o);
     s.object->setWorldTransform(WorldPose(idx));
     world_->addCollisionObject(s.object.get());
+    PlaceTriggerLeaf(idx);
     if (s.ownerKind == OwnerKind::Body) {
         bodies_[s.owner].satellites.push_back(idx);
         s.memberBody = s.owner;
@@ -493,6 +498,19 @@ void PhysicsWorld::UpdatePose(int idx) {
     if (!s.object) return;
     s.object->setWorldTransform(WorldPose(idx));
     world_->updateSingleAabb(s.object.get());
+    PlaceTriggerLeaf(idx);
+}
+
+void PhysicsWorld::PlaceTriggerLeaf(int idx) {
+    ColliderSlot& s = colliders_[idx];
+    if (!s.object || !s.trigger) return;
+    btVector3 mn, mx;
+    s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
+    // Grown like Bullet's own boxes: whatever the exact test can find touching lies inside.
+    const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btDbvtVolume box = btDbvtVolume::FromMM(mn - grow, mx + grow);
+    if (s.triggerLeaf) triggerTree_.update(s.triggerLeaf, box);
+    else s.triggerLeaf = triggerTree_.insert(box, s.object.get());
 }
 
 void PhysicsWorld::Readd(int idx) {

@@ -103,6 +103,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin
     std::unique_ptr<btCollisionObject> object;  // standalone object (static, trigger, controller)
+    btDbvtNode* triggerLeaf = nullptr;          // a standalone trigger's leaf in triggerTree_
     float sweepRadius = 0, halfSegment = 0;     // controllers
     std::unique_ptr<RestingContact> rest;        // controllers
     int refusedStep = -1;                       // controllers: the wall a step attempt last failed at,
@@ -261,6 +262,8 @@ private:
     void Detach(int idx);
     void Attach(int idx);
     void UpdatePose(int idx);
+    // Keeps a standalone trigger's leaf in triggerTree_ around its shape where it stands.
+    void PlaceTriggerLeaf(int idx);
     btTransform WorldPose(int idx) const;
     btTransform RelativePose(int idx) const;
     void RebuildBody(int b);
@@ -344,6 +347,8 @@ private:
     uint64_t probeStep_ = 0;
     uint64_t placementChanges_ = 0;
     std::vector<const btCollisionObject*> probeCandidates_;
+    // The standalone triggers on their own: all that a solid mover can report meeting.
+    btDbvt triggerTree_;
     std::array<OverlapMemo, 4> overlapMemos_;
     size_t nextOverlapMemo_ = 0;
     std::vector<NearbyObject> queryNear_;
