@@ -312,8 +312,8 @@ private:
             return false;
         btVector3 mn, mx;
         RestRegion(*r, mn, mx);
-        w_.NearbyObjects(mn, mx, self_, near_);
-        if (near_ != r->near) return false;
+        w_.NearbyObjects(mn, mx, self_, w_.queryNear_);
+        if (w_.queryNear_ != r->near) return false;
         Hit h;
         h.hit = true;
         h.normal = r->normal;
@@ -397,7 +397,6 @@ private:
 
     PhysicsWorld& w_;
     int self_;
-    std::vector<NearbyObject> near_;
     btConvexShape* shape_ = nullptr;
     float radius_ = 0, halfSegment_ = 0, stepOffset_ = 0, cosLimit_ = 0;
 };

@@ -351,7 +351,7 @@ private:
     btDbvt triggerTree_;
     std::array<OverlapMemo, 4> overlapMemos_;
     size_t nextOverlapMemo_ = 0;
-    std::vector<NearbyObject> queryNear_;
+    std::vector<NearbyObject> queryNear_;  // scratch of the overlap memo and of the resting check
     std::vector<TriggerPair> triggerPairs_, scratchPairs_;
     std::vector<ContactRecord> contacts_;
     std::vector<std::pair<uint64_t, uint64_t>> touching_, scratchTouching_;
