@@ -159,7 +159,12 @@ public:
             }
             if (!stepped) s = plain;
         }
-        if (!stepped) Down(s, std::max(-vert, 0.0f), wasGrounded && vert <= 0 ? stepOffset_ : 0.0f);
+        if (!stepped) {
+            // Nothing but a fall or a snap to the ground: a character that may be standing still.
+            standing_ = horiz.length2() <= 1e-12f && vert <= 0;
+            Down(s, std::max(-vert, 0.0f), wasGrounded && vert <= 0 ? stepOffset_ : 0.0f);
+            standing_ = false;
+        }
         return s;
     }
 
@@ -350,8 +355,8 @@ private:
     void Down(State& s, float fall, float snap) {
         const float total = fall + snap;
         if (!(total > 0)) return;
-        if (StillResting(s, total)) return;
-        const bool alone = s.touchCount == 0 && s.flags == 0;  // nothing else met in this move
+        if (standing_ && StillResting(s, total)) return;
+        const bool alone = standing_ && s.touchCount == 0 && s.flags == 0;  // nothing else met in this move
         const btVector3 from = s.pos;
         const btVector3 down(0, -1, 0);
         Hit h = Sweep(s, s.pos, s.pos + down * total);
@@ -397,6 +402,7 @@ private:
 
     PhysicsWorld& w_;
     int self_;
+    bool standing_ = false;  // the Down under way is the whole move
     btConvexShape* shape_ = nullptr;
     float radius_ = 0, halfSegment_ = 0, stepOffset_ = 0, cosLimit_ = 0;
 };
