@@ -18,6 +18,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
     c->type_ = type;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    NoteStructureChange();
     world_->OnComponentAttached(raw);
 }
 
@@ -55,6 +56,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this), old->children_.end());
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    NoteStructureChange();
     if (transform_.watchedBelow_ && newParent) newParent->transform_.MarkWatchedBelow();
     world_->OnReparented(this, old);
     if (worldPositionStays) {

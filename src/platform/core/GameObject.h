@@ -24,6 +24,10 @@ public:
     // Counted, so physics need not read every collider's layer every step to notice one change.
     CountedValue<int, struct LayerTag> layer = 0;
     static uint64_t LayerChanges() { return decltype(layer)::changes(); }
+    // Grows whenever any object anywhere changes parent or gains or loses a component, so
+    // whatever was looked up along a chain of parents stays valid while it stands still.
+    static uint64_t StructureChanges() { return structureChanges_; }
+    static void NoteStructureChange() { ++structureChanges_; }
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -108,6 +112,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool dontDestroyOnLoad_ = false;
+    static inline uint64_t structureChanges_ = 1;
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -114,6 +114,7 @@ void World::Destroy(GameObject* obj, double delay) {
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
+    GameObject::NoteStructureChange();
     destroyQueue_.push_back({{}, Ref<Component>(c), 0});
 }
 
@@ -430,6 +431,7 @@ void World::DestroyNow(GameObject* obj) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             c->destroyed_ = true;
+            GameObject::NoteStructureChange();
             if (c->awoken_) {
                 c->awoken_ = false;
                 SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });

@@ -4,6 +4,7 @@
 
 #include "PhysicsScene.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsProbe.h"
 
 namespace sky::test {
 namespace {
@@ -221,6 +222,78 @@ TEST(CharacterController, BadMotionIsLoggedAndSkipped) {
     EXPECT_TRUE(w.log().Contains(LogLevel::Error, "CharacterController: недопустимое смещение"));
     EXPECT_FLOAT_EQ(cc->transform().position().y, 1.0f);
 }
+
+// What happens to the ground under a controller that has been standing on it.
+struct RestCase {
+    const char* name;
+    void (*change)(World& w, GameObject& ground, CharacterController& cc);
+    float feetAfter;  // where its feet end up; NaN: it falls
+};
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
+class CharacterControllerRest : public testing::TestWithParam<RestCase> {};
+
+TEST_P(CharacterControllerRest, StandsStillWithoutSweepingUntilSomethingNearItChanges) {
+    TestWorld w(kStep);
+    GameObject* ground = MakeBox(w.world(), "Platform", Vec3(0, 0.5f, 0), Vec3(4, 1, 4));  // top at y = 1
+    MakeBox(w.world(), "Board", Vec3(-3, 1.0f, 0), Vec3(2, 0.1f, 2));  // beside the platform, off its edge
+    auto* cc = MakeController(w.world(), Vec3(0, 1.05f, 0));
+    Walker walker{cc, Vec3(0)};
+    for (int i = 0; i < 5; ++i) walker.Frame(w);
+    ASSERT_TRUE(cc->isGrounded());
+
+    // Standing: the same answer every frame, no sweep, not a hair of drift.
+    const Vec3 rest = cc->transform().position();
+    const uint64_t sweeps = ControllerSweepCount(Phys(w.world()));
+    for (int i = 0; i < 10; ++i) {
+        walker.Frame(w);
+        ASSERT_TRUE(cc->isGrounded()) << "frame " << i;
+        ASSERT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Below)) << "frame " << i;
+        ASSERT_EQ(cc->transform().position(), rest) << "frame " << i;
+    }
+    EXPECT_EQ(ControllerSweepCount(Phys(w.world())), sweeps);
+    EXPECT_NEAR(rest.y - 1, 1.0f + cc->skinWidth, 0.01f);
+
+    const RestCase& c = GetParam();
+    c.change(w.world(), *ground, *cc);
+    w.Step();
+    for (int i = 0; i < 30; ++i) walker.Frame(w);
+    const float feet = cc->transform().position().y - 1;
+    if (std::isnan(c.feetAfter)) {
+        EXPECT_LT(feet, 0.5f);
+        EXPECT_FALSE(cc->isGrounded());
+    } else {
+        EXPECT_NEAR(feet, c.feetAfter + cc->skinWidth, 0.01f);
+        EXPECT_TRUE(cc->isGrounded());
+    }
+    EXPECT_GT(ControllerSweepCount(Phys(w.world())), sweeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CharacterControllerRest,
+    testing::Values(
+        RestCase{"GroundSwitchedOff", [](World&, GameObject& g, CharacterController&) { g.SetActive(false); },
+                 std::nanf("")},
+        RestCase{"GroundLowered",
+                 [](World&, GameObject& g, CharacterController&) {
+                     g.transform().SetPosition(Vec3(0, 0.4f, 0));
+                 },
+                 0.9f},
+        RestCase{"GroundIgnored",
+                 [](World& w, GameObject& g, CharacterController& cc) {
+                     Phys(w).IgnoreCollision(cc, *g.GetComponent<Collider>());
+                 },
+                 std::nanf("")},
+        RestCase{"GroundMadeATrigger",
+                 [](World&, GameObject& g, CharacterController&) { g.GetComponent<Collider>()->isTrigger = true; },
+                 std::nanf("")},
+        RestCase{"BoardSlidUnderTheFeet",
+                 [](World& w, GameObject&, CharacterController&) {
+                     w.Find("Board")->transform().SetPosition(Vec3(0, 1.0f, 0));  // top at y = 1.05
+                 },
+                 1.05f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterController, MotionBelowMinMoveDistanceIsNotApplied) {
     TestWorld w(kStep);

@@ -146,6 +146,56 @@ TEST(Queries, OverlapsReturnExactlyTheTouchedColliders) {
     EXPECT_EQ(around[1]->gameObject().name, "Ball");
 }
 
+// A change next to an overlap test that is asked again and again, and what it finds after.
+struct RepeatCase {
+    const char* name;
+    void (*change)(World& w);
+    const char* expect;  // names found after the change, joined by spaces
+};
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+class RepeatedOverlap : public ::testing::TestWithParam<RepeatCase> {};
+
+std::string NamesOf(const std::vector<Collider*>& hits) {
+    std::string s;
+    for (Collider* c : hits) s += (s.empty() ? "" : " ") + c->gameObject().name;
+    return s;
+}
+
+TEST_P(RepeatedOverlap, SeesEveryChangeAroundIt) {
+    TestWorld w(kStep);
+    MakeSphere(w.world(), "Ball", Vec3(1.7f, 0, 0), 0.5f);  // 0.1 m deep in the test
+    MakeBox(w.world(), "Crate", Vec3(-3, 0, 0), Vec3(1));  // outside the test, beside it
+    GameObject* body = w->CreateObject("Cart");
+    body->transform().SetPosition(Vec3(0, 0, 3));
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    MakeBox(w.world(), "Arm", Vec3(0, 0, 1), Vec3(0.5f), false, 0, body);  // reaches into the test
+    w.Step();
+    const auto ask = [] { return NamesOf(Physics::OverlapSphere(Vec3(0), 1.3f, Layers::Mask(0))); };
+    ASSERT_EQ(ask(), "Ball Arm");
+    ASSERT_EQ(ask(), "Ball Arm");  // nothing changed: the same answer
+    GetParam().change(w.world());
+    for (int i = 0; i < 4; ++i) w.Step();  // a static collider's shape fields are read every fourth step
+    EXPECT_EQ(ask(), GetParam().expect);
+    EXPECT_EQ(ask(), GetParam().expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RepeatedOverlap,
+    ::testing::Values(
+        RepeatCase{"BallMovedAway", [](World& w) { w.Find("Ball")->transform().SetPosition(Vec3(0, 5, 0)); },
+                   "Arm"},
+        RepeatCase{"BallSwitchedOff", [](World& w) { w.Find("Ball")->SetActive(false); }, "Arm"},
+        RepeatCase{"BallOnAnotherLayer", [](World& w) { w.Find("Ball")->layer = 8; }, "Arm"},
+        RepeatCase{"BallShrunk",
+                   [](World& w) { w.Find("Ball")->GetComponent<SphereCollider>()->radius = 0.3f; }, "Arm"},
+        RepeatCase{"CrateMovedIn", [](World& w) { w.Find("Crate")->transform().SetPosition(Vec3(-1, 0, 0)); },
+                   "Ball Crate Arm"},
+        RepeatCase{"ArmFoldedAwayWithinItsBody",
+                   [](World& w) { w.Find("Cart/Arm")->transform().SetLocalPosition(Vec3(0, 0, 2)); }, "Ball"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Queries, CollidersFollowTheTransformsRotationAndScale) {
     TestWorld w(kStep);
     GameObject* parent = w->CreateObject("Parent");

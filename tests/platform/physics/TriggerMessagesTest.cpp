@@ -249,5 +249,43 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GameObject&, GameObject&, GameObject& part) { part.GetComponent<SphereCollider>()->radius = 0.5f; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A trigger brought from afar onto a solid that stands still, then taken away again.
+struct BroughtCase {
+    const char* name;
+    bool onBody;  // the zone rides a kinematic body instead of being moved itself
+};
+void PrintTo(const BroughtCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerBroughtOntoASolid : public ::testing::TestWithParam<BroughtCase> {};
+
+TEST_P(TriggerBroughtOntoASolid, IsMetAndLeft) {
+    TestWorld w(kStep);
+    MakeFloor(w.world());
+    auto* cc = MakeController(w.world(), Vec3(0, 0, 0));
+    auto* playerLog = cc->gameObject().AddComponent<Recorder>();
+    GameObject* mover = nullptr;
+    if (GetParam().onBody) {
+        mover = w.world().CreateObject("Cart");
+        mover->AddComponent<Rigidbody>()->isKinematic = true;
+        mover->transform().SetPosition(Vec3(20, 1, 0));
+        MakeBox(w.world(), "Zone", Vec3(20, 1, 0), Vec3(1, 2, 1), true, 0, mover);
+    } else {
+        mover = MakeBox(w.world(), "Zone", Vec3(20, 1, 0), Vec3(1, 2, 1), true);
+    }
+    Walker walker{cc, Vec3(0)};
+    for (int i = 0; i < 5; ++i) walker.Frame(w);
+    ASSERT_EQ(playerLog->Enter("Zone"), 0);
+    mover->transform().SetPosition(Vec3(0, 1, 0));
+    for (int i = 0; i < 3; ++i) walker.Frame(w);
+    EXPECT_EQ(playerLog->Enter("Zone"), 1);
+    mover->transform().SetPosition(Vec3(-20, 1, 0));
+    for (int i = 0; i < 3; ++i) walker.Frame(w);
+    EXPECT_EQ(playerLog->Exit("Zone"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerBroughtOntoASolid,
+                         ::testing::Values(BroughtCase{"Moved", false}, BroughtCase{"OnAKinematicBody", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sky::test

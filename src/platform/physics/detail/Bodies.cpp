@@ -35,7 +35,7 @@ void PhysicsWorld::RebuildBody(int b) {
         B.inWorld = false;
     }
     B.dirty = false;
-    ForgetTriggerProbes();
+    PlacementChanged();
     B.mass = rb->mass;
     B.drag = rb->drag;
     B.angularDrag = rb->angularDrag;

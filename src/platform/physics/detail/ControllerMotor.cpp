@@ -19,6 +19,9 @@ constexpr int kSlideIterations = 4;
 // slopes up to about 70 degrees.
 constexpr float kProbeInset = 0.05f;
 constexpr float kProbeHeight = 0.15f;
+// A capsule standing within this of where its last resting sweep left it is still there:
+// the sweep would only push it back by a hair (its contact normal is never quite upright).
+constexpr float kRestTolerance = 1e-5f;
 
 struct ObstacleSweep : btCollisionWorld::ConvexResultCallback {
     ObstacleSweep(const PhysicsWorld& w, int s) : world(w), self(s) {}
@@ -156,7 +159,12 @@ public:
             }
             if (!stepped) s = plain;
         }
-        if (!stepped) Down(s, std::max(-vert, 0.0f), wasGrounded && vert <= 0 ? stepOffset_ : 0.0f);
+        if (!stepped) {
+            // Nothing but a fall or a snap to the ground: a character that may be standing still.
+            standing_ = horiz.length2() <= 1e-12f && vert <= 0;
+            Down(s, std::max(-vert, 0.0f), wasGrounded && vert <= 0 ? stepOffset_ : 0.0f);
+            standing_ = false;
+        }
         return s;
     }
 
@@ -290,11 +298,66 @@ private:
         return blocked;
     }
 
+    // The box a resting capsule's ground sweep would pass through, a little grown: anything
+    // that could stop the sweep short of that ground, or start it in contact, touches it.
+    void RestRegion(const RestingContact& r, btVector3& mn, btVector3& mx) const {
+        shape_->getAabb(btTransform(btQuaternion::getIdentity(), r.at), mn, mx);
+        const btVector3 grow(1e-3f, 1e-3f, 1e-3f);
+        mn -= grow + btVector3(0, r.reached + 2 * kBackoff, 0);
+        mx += grow;
+    }
+
+    // Standing where the last resting sweep left it, on the same ground, with nothing near
+    // moved, added or removed: that sweep's answer, without moving.
+    bool StillResting(State& s, float total) {
+        const RestingContact* r = w_.colliders_[self_].rest.get();
+        if (!r || !r->valid || s.touchCount > 0 || s.flags != 0 || r->placement != w_.placementChanges_ ||
+            r->cosLimit != cosLimit_ || total < r->reached + kBackoff ||
+            (s.pos - r->at).length2() > kRestTolerance * kRestTolerance)
+            return false;
+        btVector3 mn, mx;
+        RestRegion(*r, mn, mx);
+        w_.NearbyObjects(mn, mx, self_, w_.queryNear_);
+        if (w_.queryNear_ != r->near) return false;
+        Hit h;
+        h.hit = true;
+        h.normal = r->normal;
+        h.point = r->point;
+        h.slot = r->slot;
+        Note(s, h, btVector3(0, -1, 0));
+        s.grounded = true;
+        s.groundHeight = r->groundHeight;
+        return true;
+    }
+
+    // Keeps a sweep that stood the capsule on walkable ground where it already was.
+    void RememberRest(const State& s, const btVector3& from, float reached, const Hit& h) {
+        ColliderSlot& me = w_.colliders_[self_];
+        if (!me.rest) me.rest = std::make_unique<RestingContact>();
+        RestingContact& r = *me.rest;
+        r.valid = (s.pos - from).length2() <= kRestTolerance * kRestTolerance && !s.stuck;
+        if (!r.valid) return;
+        r.at = s.pos;
+        r.reached = reached;
+        r.cosLimit = cosLimit_;
+        r.slot = h.slot;
+        r.point = h.point;
+        r.normal = h.normal;
+        r.groundHeight = s.groundHeight;
+        r.placement = w_.placementChanges_;
+        btVector3 mn, mx;
+        RestRegion(r, mn, mx);
+        w_.NearbyObjects(mn, mx, self_, r.near);
+    }
+
     // Falls by `fall`; within a further `snap` it follows walkable ground down. Steep
     // surfaces are slid down rather than stood on.
     void Down(State& s, float fall, float snap) {
         const float total = fall + snap;
         if (!(total > 0)) return;
+        if (standing_ && StillResting(s, total)) return;
+        const bool alone = standing_ && s.touchCount == 0 && s.flags == 0;  // nothing else met in this move
+        const btVector3 from = s.pos;
         const btVector3 down(0, -1, 0);
         Hit h = Sweep(s, s.pos, s.pos + down * total);
         if (!h.hit) {
@@ -312,6 +375,7 @@ private:
         if (face.walkable) {
             s.grounded = true;
             s.groundHeight = face.height;
+            if (alone) RememberRest(s, from, reached, h);
             return;
         }
         btVector3 remaining = down * std::max(fall - reached, 0.0f);
@@ -338,6 +402,7 @@ private:
 
     PhysicsWorld& w_;
     int self_;
+    bool standing_ = false;  // the Down under way is the whole move
     btConvexShape* shape_ = nullptr;
     float radius_ = 0, halfSegment_ = 0, stepOffset_ = 0, cosLimit_ = 0;
 };
@@ -373,11 +438,14 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vec3&
 
     Transform& t = cc.transform();
     const Vec3 delta = ToVec(s.pos - start);
-    t.SetPosition(t.position() + delta);
-    ColliderSlot& after = colliders_[idx];
-    after.version = t.version();
-    after.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), s.pos));
-    world_->updateSingleAabb(after.object.get());
+    // Standing still leaves the transform, and with it everything that follows its moves, alone.
+    if (delta != Vec3(0) || s.pos != start) {
+        t.SetPosition(t.position() + delta);
+        ColliderSlot& after = colliders_[idx];
+        after.version = t.version();
+        after.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), s.pos));
+        world_->updateSingleAabb(after.object.get());
+    }
 
     cc.flags_ = static_cast<CollisionFlags>(s.flags);
     cc.isGrounded_ = HasFlag(cc.flags_, CollisionFlags::Below);

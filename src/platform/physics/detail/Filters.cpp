@@ -35,6 +35,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         layerCollide_[b] |= 1u << a;
     }
     refilterLayers_ |= (1u << a) | (1u << b);
+    PlacementChanged();
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -55,6 +56,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         for (uint64_t id : {a.id_, b.id_})
             if (auto it = ignoreCounts_.find(id); it != ignoreCounts_.end() && --it->second <= 0) ignoreCounts_.erase(it);
     }
+    PlacementChanged();
     // Pairs Bullet already holds must be judged again.
     if (a.slot_ >= 0 && colliders_[a.slot_].placed) Readd(a.slot_);
     if (b.slot_ >= 0 && colliders_[b.slot_].placed) Readd(b.slot_);

@@ -99,7 +99,10 @@ void PhysicsWorld::Register(Collider& c) {
     slotsByTransform_.emplace(&c.gameObject().transform(), idx);
     pendingColliders_.push_back(idx);
     // Colliders below a controller move with it.
-    if (c.type() == ColliderType::Controller) Relink(c.gameObject());
+    if (c.type() == ColliderType::Controller) {
+        ++ownersChanged_;
+        Relink(c.gameObject());
+    }
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -115,6 +118,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         }
     }
     if (colliders_[idx].type == ColliderType::Controller) {
+        ++ownersChanged_;
         for (size_t i = 0; i < colliders_.size(); ++i) {
             ColliderSlot& o = colliders_[i];
             if (o.live && o.ownerKind == OwnerKind::Controller && o.owner == idx) {
@@ -122,6 +126,7 @@ void PhysicsWorld::Unregister(Collider& c) {
                 Detach(static_cast<int>(i));
                 o.ownerKind = OwnerKind::None;
                 o.owner = -1;
+                o.ownerLookedUp = 0;
                 o.ownerKey = 0;
                 pendingColliders_.push_back(static_cast<int>(i));
             }
@@ -167,6 +172,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     B.dirty = true;
     rb.slot_ = b;
     pendingBodies_.push_back(b);
+    ++ownersChanged_;
     Relink(rb.gameObject());
 }
 
@@ -174,6 +180,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     int b = rb.slot_;
     if (b < 0) return;
     rb.slot_ = -1;
+    ++ownersChanged_;
     BodySlot& B = bodies_[b];
     if (B.body) {
         rb.velocity_ = ToVec(B.body->getLinearVelocity());
@@ -188,6 +195,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         ColliderSlot& s = colliders_[idx];
         s.ownerKind = OwnerKind::None;
         s.owner = -1;
+        s.ownerLookedUp = 0;
         s.ownerKey = 0;
         pendingColliders_.push_back(idx);
     }
@@ -230,7 +238,9 @@ void PhysicsWorld::SyncAll(bool everything) {
     FlushPending();
     // Thousands of static colliders: one is synced when its transform reports a change (the
     // world's moved list); isTrigger and the layer are compared in a step after any of them
-    // changed anywhere, the shape fields a quarter at a time. Colliders that move with a body or controller are synced every step.
+    // changed anywhere, the shape fields a quarter at a time. The shape fields of colliders that
+    // move with a body or controller are compared every step. Every move is in the moved list,
+    // so the polls leave the transform alone.
     if (World* w = owner_.world) {
         w->TakeMovedTransforms(movedTransforms_);
         for (Transform* t : movedTransforms_)
@@ -248,7 +258,8 @@ void PhysicsWorld::SyncAll(bool everything) {
         ColliderSlot& s = colliders_[i];
         if (!s.live) continue;
         const bool moving = s.ownerKind != OwnerKind::None || s.type == ColliderType::Controller;
-        if (moving || everything || i % kStaticPollPhases == phase) SyncCollider(static_cast<int>(i), false, true);
+        if (everything) SyncCollider(static_cast<int>(i), false, true);
+        else if (moving || i % kStaticPollPhases == phase) PollShape(static_cast<int>(i), flagsMayDiffer);
         else if (flagsMayDiffer && FlagsChanged(s)) SyncCollider(static_cast<int>(i), false, false);
         if (s.object && moving) movers_.push_back(static_cast<int>(i));
     }
@@ -263,6 +274,15 @@ bool PhysicsWorld::FlagsChanged(const ColliderSlot& s) const {
     if (!c) return false;
     const bool trigger = c->type() != ColliderType::Controller && c->isTrigger;
     return trigger != s.trigger || SafeLayer(c->gameObject().layer) != s.layer;
+}
+
+void PhysicsWorld::PollShape(int idx, bool flags) {
+    const ColliderSlot& s = colliders_[idx];
+    const Collider* c = s.collider.Get();
+    if (!c) return;
+    const bool unplaced = !s.placed && !s.shapeFailed;
+    if (unplaced || (!s.shape && !s.shapeFailed) || (flags && FlagsChanged(s)) || !SameDesc(c->ShapeDesc(), s.desc))
+        SyncCollider(idx, false, true);
 }
 
 std::pair<OwnerKind, int> PhysicsWorld::ResolveOwner(Collider& c) const {
@@ -300,7 +320,11 @@ void PhysicsWorld::SyncCollider(int idx, bool force, bool checkShape) {
     if (moved) {
         scale = t.lossyScale();
         if (!SameBits(scale, s.scale)) shapeChanged = structural = true;
-        auto [k, o] = ResolveOwner(*c);
+        // The owner is found along the parents: the same while no object changed its parent
+        // or components (registering a body or controller forces a look).
+        const uint64_t structure = OwnerLookupKey();
+        auto [k, o] = force || s.ownerLookedUp != structure ? ResolveOwner(*c) : std::pair(kind, owner);
+        s.ownerLookedUp = structure;
         if (k != kind || o != owner) {
             // A mesh joining or leaving a body swaps triangles for its hull.
             if (s.type == ColliderType::Mesh && (k == OwnerKind::Body) != (kind == OwnerKind::Body))
@@ -372,7 +396,11 @@ void PhysicsWorld::ApplyPose(int b) {
 
 void PhysicsWorld::Detach(int idx) {
     ColliderSlot& s = colliders_[idx];
-    ForgetTriggerProbes();
+    PlacementChanged();
+    if (s.triggerLeaf) {
+        triggerTree_.remove(s.triggerLeaf);
+        s.triggerLeaf = nullptr;
+    }
     if (s.object) {
         if (s.object->getBroadphaseHandle()) world_->removeCollisionObject(s.object.get());
         s.object.reset();
@@ -418,6 +446,7 @@ void PhysicsWorld::Attach(int idx) {
     s.object = std::move(o);
     s.object->setWorldTransform(WorldPose(idx));
     world_->addCollisionObject(s.object.get());
+    PlaceTriggerLeaf(idx);
     if (s.ownerKind == OwnerKind::Body) {
         bodies_[s.owner].satellites.push_back(idx);
         s.memberBody = s.owner;
@@ -460,7 +489,7 @@ void PhysicsWorld::UpdatePose(int idx) {
         BodySlot& B = bodies_[s.memberBody];
         if (B.compound && !B.dirty) {
             B.compound->updateChildTransform(s.childIndex, rel, true);
-            ForgetTriggerProbes();
+            PlacementChanged();
             world_->updateSingleAabb(B.body.get());
             B.body->activate(true);
         }
@@ -469,10 +498,24 @@ void PhysicsWorld::UpdatePose(int idx) {
     if (!s.object) return;
     s.object->setWorldTransform(WorldPose(idx));
     world_->updateSingleAabb(s.object.get());
+    PlaceTriggerLeaf(idx);
+}
+
+void PhysicsWorld::PlaceTriggerLeaf(int idx) {
+    ColliderSlot& s = colliders_[idx];
+    if (!s.object || !s.trigger) return;
+    btVector3 mn, mx;
+    s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), mn, mx);
+    // Grown like Bullet's own boxes: whatever the exact test can find touching lies inside.
+    const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btDbvtVolume box = btDbvtVolume::FromMM(mn - grow, mx + grow);
+    if (s.triggerLeaf) triggerTree_.update(s.triggerLeaf, box);
+    else s.triggerLeaf = triggerTree_.insert(box, s.object.get());
 }
 
 void PhysicsWorld::Readd(int idx) {
     ColliderSlot& s = colliders_[idx];
+    PlacementChanged();  // what it meets changed
     if (s.object && s.object->getBroadphaseHandle()) {
         world_->removeCollisionObject(s.object.get());
         world_->addCollisionObject(s.object.get());

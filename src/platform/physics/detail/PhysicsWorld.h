@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -54,6 +55,28 @@ struct MeshStorage {
     std::unique_ptr<btTriangleIndexVertexArray> array;
 };
 
+// An object near a query as it stood then: the same object, shape and pose give the same answer.
+struct NearbyObject {
+    const btCollisionObject* object = nullptr;
+    const btCollisionShape* shape = nullptr;
+    btTransform pose = btTransform::getIdentity();
+    bool operator==(const NearbyObject& o) const { return object == o.object && shape == o.shape && pose == o.pose; }
+};
+
+// A controller's last downward sweep that stood it on walkable ground without moving it
+// (a resting contact), and what was around it then (ControllerMotor.cpp).
+struct RestingContact {
+    bool valid = false;
+    btVector3 at{0, 0, 0};  // where the sweep left the capsule
+    float reached = 0;      // how far down it found the ground
+    float cosLimit = 0;     // the slope limit it judged the ground with
+    int slot = -1;          // the ground
+    btVector3 point{0, 0, 0}, normal{0, 0, 0};
+    float groundHeight = 0;
+    uint64_t placement = 0;  // PhysicsWorld::placementChanges_ then
+    std::vector<NearbyObject> near;
+};
+
 struct ColliderSlot {
     // Read for every collider every step: kept together at the front.
     Ref<Collider> collider;
@@ -69,6 +92,7 @@ struct ColliderSlot {
     ColliderShapeDesc desc;
     Vec3 scale{1};
     int owner = -1;         // body slot, or the collider slot of the owning controller
+    uint64_t ownerLookedUp = 0;  // OwnerLookupKey() when the owner was last looked up
     uint64_t ownerKey = 0;  // equal for colliders that move as one (never collide with each other)
     int memberBody = -1;    // body whose children or satellites list holds this slot
     int childIndex = -1;    // index in that body's compound; -1 for satellites and standalone
@@ -79,7 +103,9 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin
     std::unique_ptr<btCollisionObject> object;  // standalone object (static, trigger, controller)
+    btDbvtNode* triggerLeaf = nullptr;          // a standalone trigger's leaf in triggerTree_
     float sweepRadius = 0, halfSegment = 0;     // controllers
+    std::unique_ptr<RestingContact> rest;        // controllers
     int refusedStep = -1;                       // controllers: the wall a step attempt last failed at,
     btVector3 refusedAt{0, 0, 0};               // and where
 };
@@ -108,6 +134,21 @@ struct BodySlot {
 struct QueryFilter {
     uint32_t layerMask = ~0u;
     bool triggers = true;
+    bool operator==(const QueryFilter& o) const { return layerMask == o.layerMask && triggers == o.triggers; }
+};
+
+// One overlap test and its answer, kept while the same objects stand around it unchanged:
+// a character standing still asks the same question every step.
+struct OverlapMemo {
+    bool valid = false;
+    int shapeType = 0;
+    btVector3 extentMin{0, 0, 0}, extentMax{0, 0, 0};  // the shape's box in its own space
+    btScalar margin = 0;
+    btTransform pose = btTransform::getIdentity();
+    QueryFilter filter;
+    uint64_t placement = 0;
+    std::vector<NearbyObject> near;
+    std::vector<int> found;  // collider slots, by collider id
 };
 
 // A trigger pair, lower collider id first.
@@ -209,12 +250,20 @@ private:
     int AllocCollider();
     void ReleaseCollider(int idx);
     void SyncCollider(int idx, bool force, bool checkShape = true);
+    // A collider whose moves came through the moved list: only its shape fields, and its
+    // flags when `flags` (some isTrigger or layer changed somewhere), can differ from its slot.
+    void PollShape(int idx, bool flags);
     void SyncBody(int b);
     void ApplyPose(int b);  // the body's transform to Bullet
     std::pair<OwnerKind, int> ResolveOwner(Collider& c) const;
+    // Changes whenever ResolveOwner might answer otherwise: a parent or component changed
+    // anywhere, or a body or controller (un)registered. Both counts only grow.
+    uint64_t OwnerLookupKey() const { return GameObject::StructureChanges() + ownersChanged_; }
     void Detach(int idx);
     void Attach(int idx);
     void UpdatePose(int idx);
+    // Keeps a standalone trigger's leaf in triggerTree_ around its shape where it stands.
+    void PlaceTriggerLeaf(int idx);
     btTransform WorldPose(int idx) const;
     btTransform RelativePose(int idx) const;
     void RebuildBody(int b);
@@ -235,8 +284,15 @@ private:
     void JudgeTriggerHit(const btCollisionObject* self, int selfPart, const btCollisionObject* other, int otherPart,
                          std::vector<TriggerPair>& out) const;
     // Placement changed (a freed object or shape may come back at the same address), or a
-    // compound's child moved, which its pose and shape pointer do not show.
-    void ForgetTriggerProbes() { triggerProbes_.clear(); }
+    // compound's child moved, which its pose and shape pointer do not show: nothing kept
+    // about what stood where can be trusted.
+    void PlacementChanged() {
+        triggerProbes_.clear();
+        ++placementChanges_;
+    }
+    // The objects whose broadphase boxes touch [mn, mx], sorted by address: only the
+    // obstacles of controller slot `obstaclesOf`, or all of them for -1 (Queries.cpp).
+    void NearbyObjects(const btVector3& mn, const btVector3& mx, int obstaclesOf, std::vector<NearbyObject>& out) const;
     void CollectContacts(std::vector<ContactRecord>& out);
     void SendMessages();
     void ExitPairsOf(int idx);
@@ -260,6 +316,7 @@ private:
     std::unordered_multimap<const Transform*, int> slotsByTransform_;  // registered colliders by their transform
     std::vector<int> movers_;  // standalone objects that move with a body or controller, from SyncAll
     uint64_t pollPhase_ = 0;
+    uint64_t ownersChanged_ = 0;
     uint64_t seenFlagChanges_ = ~0ull;  // isTrigger and layer changes counted at the last SyncAll
     std::vector<int> pendingColliders_;
     std::vector<int> pendingBodies_;
@@ -288,7 +345,13 @@ private:
     std::unordered_map<std::pair<const btCollisionObject*, const btCollisionObject*>, TriggerProbe, ObjectPairHash>
         triggerProbes_;
     uint64_t probeStep_ = 0;
+    uint64_t placementChanges_ = 0;
     std::vector<const btCollisionObject*> probeCandidates_;
+    // The standalone triggers on their own: all that a solid mover can report meeting.
+    btDbvt triggerTree_;
+    std::array<OverlapMemo, 4> overlapMemos_;
+    size_t nextOverlapMemo_ = 0;
+    std::vector<NearbyObject> queryNear_;  // scratch of the overlap memo and of the resting check
     std::vector<TriggerPair> triggerPairs_, scratchPairs_;
     std::vector<ContactRecord> contacts_;
     std::vector<std::pair<uint64_t, uint64_t>> touching_, scratchTouching_;

@@ -94,6 +94,19 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btVector3 point{0, 0, 0};
 };
 
+struct NearbyCollector : btBroadphaseAabbCallback {
+    NearbyCollector(const PhysicsWorld& w, int s, std::vector<NearbyObject>& o) : world(w), obstaclesOf(s), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obstaclesOf < 0 || world.ObstacleCandidate(obstaclesOf, o))
+            out.push_back({o, o->getCollisionShape(), o->getWorldTransform()});
+        return true;
+    }
+    const PhysicsWorld& world;
+    int obstaclesOf;
+    std::vector<NearbyObject>& out;
+};
+
 struct OverlapTest : btCollisionWorld::ContactResultCallback {
     OverlapTest(const PhysicsWorld& w, const QueryFilter& f, const btCollisionObject* s, std::vector<int>& o)
         : world(w), filter(f), self(s), found(o) {}
@@ -222,6 +235,15 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dir,
     return true;
 }
 
+void PhysicsWorld::NearbyObjects(const btVector3& mn, const btVector3& mx, int obstaclesOf,
+                                 std::vector<NearbyObject>& out) const {
+    out.clear();
+    NearbyCollector collect(*this, obstaclesOf, out);
+    broadphase_->aabbTest(mn, mx, collect);
+    std::sort(out.begin(), out.end(),
+              [](const NearbyObject& a, const NearbyObject& b) { return std::less<>()(a.object, b.object); });
+}
+
 int PhysicsWorld::Overlap(btConvexShape& shape, const btTransform& pose, std::vector<Collider*>& out,
                           const QueryFilter& f) {
     out.clear();
@@ -229,11 +251,36 @@ int PhysicsWorld::Overlap(btConvexShape& shape, const btTransform& pose, std::ve
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
-    std::vector<int> found;
-    OverlapTest cb(*this, f, &probe, found);
-    world_->contactTest(&probe, cb);
-    std::sort(found.begin(), found.end(), [this](int a, int b) { return colliders_[a].id < colliders_[b].id; });
-    for (int s : found)
+    // The objects Bullet's own overlap test would look at: those whose boxes touch the probe's.
+    btVector3 mn, mx, extentMin, extentMax;
+    shape.getAabb(pose, mn, mx);
+    shape.getAabb(btTransform::getIdentity(), extentMin, extentMax);
+    NearbyObjects(mn, mx, -1, queryNear_);
+    const auto same = [&](const OverlapMemo& m) {
+        return m.valid && m.shapeType == shape.getShapeType() && m.extentMin == extentMin && m.extentMax == extentMax &&
+               m.margin == shape.getMargin() && m.pose == pose && m.filter == f && m.placement == placementChanges_ &&
+               m.near == queryNear_;
+    };
+    auto memo = std::find_if(overlapMemos_.begin(), overlapMemos_.end(), same);
+    if (memo == overlapMemos_.end()) {
+        memo = overlapMemos_.begin() + static_cast<std::ptrdiff_t>(nextOverlapMemo_++ % overlapMemos_.size());
+        memo->found.clear();
+        OverlapTest cb(*this, f, &probe, memo->found);
+        for (const NearbyObject& n : queryNear_)
+            if (QueryCandidate(n.object, f)) world_->contactPairTest(&probe, const_cast<btCollisionObject*>(n.object), cb);
+        std::sort(memo->found.begin(), memo->found.end(),
+                  [this](int a, int b) { return colliders_[a].id < colliders_[b].id; });
+        memo->valid = true;
+        memo->shapeType = shape.getShapeType();
+        memo->extentMin = extentMin;
+        memo->extentMax = extentMax;
+        memo->margin = shape.getMargin();
+        memo->pose = pose;
+        memo->filter = f;
+        memo->placement = placementChanges_;
+        memo->near.swap(queryNear_);
+    }
+    for (int s : memo->found)
         if (Collider* c = colliders_[s].collider.Get()) out.push_back(c);
     return static_cast<int>(out.size());
 }

@@ -12,9 +12,11 @@ struct CandidateCollector : btBroadphaseAabbCallback {
         : world(w), self(s), selfIsTrigger(trig), selfOwner(ownerKey), out(o) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
-        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (other != self && world.TriggerCandidate(self, selfIsTrigger, selfOwner, other)) out.push_back(other);
+        Consider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
+    }
+    void Consider(const btCollisionObject* other) {
+        if (other != self && world.TriggerCandidate(self, selfIsTrigger, selfOwner, other)) out.push_back(other);
     }
 
     const PhysicsWorld& world;
@@ -22,6 +24,14 @@ struct CandidateCollector : btBroadphaseAabbCallback {
     bool selfIsTrigger;
     uint64_t selfOwner;
     std::vector<const btCollisionObject*>& out;
+};
+
+struct TriggerLeafCollector : btDbvt::ICollide {
+    explicit TriggerLeafCollector(CandidateCollector& c) : collect(c) {}
+    void Process(const btDbvtNode* leaf) override {
+        collect.Consider(static_cast<const btCollisionObject*>(leaf->data));
+    }
+    CandidateCollector& collect;
 };
 
 // Records which parts of the two objects touch, seen from self.
@@ -48,7 +58,13 @@ void PhysicsWorld::ProbeTriggers(btCollisionObject* self, bool selfIsTrigger, ui
     self->getCollisionShape()->getAabb(self->getWorldTransform(), aabbMin, aabbMax);
     probeCandidates_.clear();
     CandidateCollector collect(*this, self, selfIsTrigger, selfOwner, probeCandidates_);
-    broadphase_->aabbTest(aabbMin, aabbMax, collect);
+    if (selfIsTrigger) {
+        broadphase_->aabbTest(aabbMin, aabbMax, collect);
+    } else {
+        // A solid mover meets only triggers: their own tree is far smaller than the world's.
+        TriggerLeafCollector leaves(collect);
+        triggerTree_.collideTV(triggerTree_.m_root, btDbvtVolume::FromMM(aabbMin, aabbMax), leaves);
+    }
     const btCollisionShape* selfShape = self->getCollisionShape();
     for (const btCollisionObject* other : probeCandidates_) {
         const btCollisionShape* otherShape = other->getCollisionShape();
