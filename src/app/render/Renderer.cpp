@@ -48,6 +48,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(GlProfile profile, std::string& error) {
     if (!shaders_.Init(profile, error)) return false;
+    if (!sceneTarget_.Init(profile, error)) return false;
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -61,6 +62,7 @@ bool Renderer::Init(GlProfile profile, std::string& error) {
 void Renderer::Render(const World& world, int width, int height) {
     stats_ = {};
     ++frames_;
+    scenePending_ = false;
     const RenderRegistry* registry = RenderRegistry::Of(world);
     const RenderSettings* settings = registry ? RenderSettings::Of(world) : nullptr;
     cameras_.clear();
@@ -96,11 +98,23 @@ void Renderer::Render(const World& world, int width, int height) {
     if (!registry) return;
     for (const Camera* c : cameras_)
         if (!c->targetTexture) DrawCamera(world, *c, settings, drawWidth, drawHeight);
-    if (scaled) sceneTarget_.Present(static_cast<unsigned>(screen), width, height);
+    if (scaled) {
+        scenePending_ = true;
+        screen_ = static_cast<unsigned>(screen);
+        screenWidth_ = width;
+        screenHeight_ = height;
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_);
+    }
     if (frames_ % 300 == 0) {
         meshes_.Collect();
         CollectTargets();
     }
+}
+
+void Renderer::PresentScene(const Vec4& tint) {
+    if (!scenePending_) return;
+    scenePending_ = false;
+    sceneTarget_.Present(screen_, screenWidth_, screenHeight_, tint);
 }
 
 unsigned Renderer::TextureFor(uint64_t renderTextureId) const {
@@ -217,8 +231,10 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
     DrawBatches(settings, true);
     const Quat viewRotation = camera.transform().rotation();
     const Mat4 viewProj = list_.projection * list_.view;
-    text_.Draw(world, registry, shaders_, viewProj, viewRotation);
-    stats_.drawCalls += particles_.Draw(registry, shaders_, viewProj, list_.cameraPosition, viewRotation);
+    particles_.Gather(registry, list_.cameraPosition, viewRotation);
+    // The signs' depth matters only to the particles drawn after them.
+    text_.Draw(world, registry, shaders_, viewProj, viewRotation, !particles_.empty());
+    stats_.drawCalls += particles_.Draw(shaders_, viewProj, viewRotation);
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }
