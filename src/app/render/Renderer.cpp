@@ -290,7 +290,8 @@ void Renderer::SetFrameUniforms(ProgramId id, uint8_t lightMask, const RenderSet
     Vec4 fog(0);
     Vec3 fogColor(0);
     if (fogMode > 0) {
-        fog = Vec4(settings->fogStartDistance, settings->fogEndDistance, settings->fogDensity, 0);
+        fog = Vec4(settings->fogStartDistance, settings->fogEndDistance, settings->fogDensity,
+                   1.0f / std::max(settings->fogEndDistance - settings->fogStartDistance, 1e-3f));
         fogColor = Rgb(settings->fogColor);
     }
     glUniform4fv(shaders_.Uniform("u_fogParams"), 1, &fog[0]);

@@ -63,6 +63,10 @@ void main() {
     v_light = mix(u_ambientGround, u_ambientSky, v_normal.y * 0.5 + 0.5) + u_sunColor * max(dot(v_normal, -u_sunDir), 0.0);
     v_world = world.xyz;
     v_color = a_color * i_color;
+#if defined(LIT) && LIGHT_SLOTS == 0
+    // Without lamps the whole colour is per vertex, exact on flat faces like the light.
+    v_light = v_color.rgb * v_light + i_params0.rgb;
+#endif
     v_params0 = i_params0;
     v_params1 = i_params1;
     // A per-building seed from where it stands, so neighbours light different windows.
@@ -90,7 +94,7 @@ flat in uint v_seed;
 
 uniform vec3 u_cameraPos;
 uniform vec3 u_ambientSky;
-uniform vec4 u_fogParams;  // start, end, density; the formula is FOG_MODE (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec4 u_fogParams;  // start, end, density, 1 / (end - start); the formula is FOG_MODE (0 off, 1 linear, 2 exp, 3 exp2)
 uniform vec3 u_fogColor;
 // LIGHT_SLOTS is fixed per program variant: a constant loop the software rasteriser
 // unrolls, where a uniform count cost it a gather per pixel and light.
@@ -128,7 +132,7 @@ vec3 Fog(vec3 color, float d) {
     return color;
 #else
 #if FOG_MODE == 1
-    float f = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-3), 0.0, 1.0);
+    float f = clamp((u_fogParams.y - d) * u_fogParams.w, 0.0, 1.0);
 #elif FOG_MODE == 2
     float f = exp(-u_fogParams.z * d);
 #else
@@ -187,6 +191,11 @@ void main() {
     vec3 toEye = v_world - u_cameraPos;
     float dist = length(toEye);
     vec3 color = Facade(base.rgb, Lighting(v_world), toEye, dist);
+#elif LIGHT_SLOTS == 0
+    vec3 color = v_light;
+#if FOG_MODE != 0
+    float dist = distance(v_world, u_cameraPos);
+#endif
 #else
     vec3 color = base.rgb * Lighting(v_world) + v_params0.rgb;
 #if FOG_MODE != 0
@@ -201,20 +210,22 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+out vec3 v_ray;
 void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_ndc = p;
+    // The view ray to the far plane is linear across the screen: worked out per corner.
+    vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+    v_ray = far.xyz / far.w - u_cameraPos;
     // Just inside the far plane: drawn after the opaque pass, only where nothing else is.
     gl_Position = vec4(p, 0.99999, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
+in vec3 v_ray;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
 uniform vec3 u_ground;
@@ -224,15 +235,16 @@ uniform vec3 u_sunColor;
 layout(location = 0) out vec4 o_color;
 
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 dir = normalize(v_ray);
     float y = dir.y;
     vec3 c;
-    if (y >= 0.0) c = mix(u_horizon, u_zenith, pow(y, 0.5));
+    if (y >= 0.0) c = mix(u_horizon, u_zenith, sqrt(y));
     // Below the horizon the view ends in haze first (where fogged ground ends), ground further down.
     else c = mix(u_horizon, u_ground, smoothstep(0.0, 0.6, -y));
     float s = max(dot(dir, -u_sunDir), 0.0);
-    c += u_sunColor * (pow(s, 900.0) * 3.0 + pow(s, 12.0) * 0.12);
+    float s4 = s * s;
+    s4 *= s4;
+    c += u_sunColor * (pow(s, 900.0) * 3.0 + s4 * s4 * s4 * 0.12);
     o_color = vec4(c * u_exposure, 1.0);
 }
 )";
