@@ -23,6 +23,7 @@
 #endif
 #include "app/render/Renderer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundBookClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -91,7 +92,6 @@ void App::BuildWorld() {
 #ifdef __EMSCRIPTEN__
     WebPage::WatchStorage(*world_);  // before the city loads: its first saves count too
 #endif
-    if (!options_.headless) OpenSound();
     UpdateScreenSize();
     if (window_) {
         window_->onEvent = [this](const SDL_Event& e) {
@@ -105,17 +105,29 @@ void App::BuildWorld() {
     RegisterDefaultDumpSections(dumps_);
 }
 
-void App::OpenSound() {
-    auto* audio = world_->GetSystem<AudioSystem>();
-    if (!audio) return;
-    std::string error;
-    auto device = SdlMixerAudioDevice::Open(error);
+void App::StartOpeningSound() {
+    auto open = [] {
+        OpenedSound opened;
+        opened.device = SdlMixerAudioDevice::Open(opened.error);
+        return opened;
+    };
+#ifdef __EMSCRIPTEN__
+    soundOpening_ = std::async(std::launch::deferred, open);  // the page has one thread
+#else
+    soundOpening_ = std::async(std::launch::async, open);
+#endif
+}
+
+void App::AdoptSoundWhenReady() {
+    if (!soundOpening_.valid() || soundOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+        return;
+    OpenedSound opened = soundOpening_.get();
     // The game never depends on hearing it: without a card it stays on the silent device.
-    if (!device) {
-        Log::Warning("[Audio] Звуковое устройство недоступно, играем без звука: " + error);
+    if (!opened.device) {
+        Log::Warning("[Audio] Звуковое устройство недоступно, играем без звука: " + opened.error);
         return;
     }
-    audio->SetDevice(std::move(device));
+    if (auto* audio = world_->GetSystem<AudioSystem>()) audio->AdoptDevice(std::move(opened.device));
 }
 
 void App::UpdateScreenSize() {
@@ -136,6 +148,7 @@ void App::Draw() {
 }
 
 void App::Frame(double dt) {
+    AdoptSoundWhenReady();
     if (window_) {
         if (!window_->PollEvents()) quit_ = true;
         UpdateScreenSize();
@@ -288,8 +301,10 @@ int App::Start() {
     if (options_.autoplays())
         return options_.headless || options_.killRun ? RunAutoplay(options_, std::cout, std::cerr)
                                                      : RunWatchedAutoplay(options_, std::cout, std::cerr);
+    SoundBookClips::Instance().Prefetch();  // made while the window opens
     const auto displayStart = std::chrono::steady_clock::now();
     if (!options_.headless && !OpenDisplay()) return 1;
+    if (!options_.headless) StartOpeningSound();
     dt_ = options_.fixedDt.value_or(kDefaultFixedDt);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "app/InputFeeder.h"
 #include "app/automation/DumpRegistry.h"
 #include "app/automation/ScriptHost.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace sky {
 
@@ -46,8 +48,11 @@ public:
 private:
     bool OpenDisplay();
     void BuildWorld();
-    // The sound card when there is one; the world keeps its silent device otherwise.
-    void OpenSound();
+    // The sound card when there is one, opened off the start-up path (without a card, the
+    // driver's probing alone took a tenth of a second); the world plays on its silent
+    // device until the card is adopted at the start of a frame, and keeps it otherwise.
+    void StartOpeningSound();
+    void AdoptSoundWhenReady();
     int RunFrames();
     int RunScript();
     int RunBenchmark();
@@ -75,6 +80,12 @@ private:
     // From the app's construction to its first frame on screen, logged once.
     std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
     double displayMs_ = 0, worldMs_ = 0;  // of it: opening the window and renderer, building the city
+    struct OpenedSound {
+        std::unique_ptr<AudioDevice> device;
+        std::string error;
+    };
+    // Last: a card still opening is waited for before anything else goes.
+    std::future<OpenedSound> soundOpening_;
 };
 
 }  // namespace sky

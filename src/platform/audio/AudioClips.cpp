@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/SoundBook.h"
+#include "platform/audio/SoundBookClips.h"
 
 namespace sky {
 
@@ -15,18 +16,23 @@ AudioClips::ClipRef AudioClips::Register(AudioClip clip) {
 
 void AudioClips::RegisterRecipe(std::string name, std::vector<SynthRecipe> layers) {
     clips_.erase(name);
-    recipes_[std::move(name)] = std::move(layers);
+    recipes_[std::move(name)] = Recipe{std::move(layers), false};
 }
 
 void AudioClips::RegisterGameSounds() {
-    for (const auto& sound : GameSounds()) RegisterRecipe(sound.name, sound.layers);
+    for (const auto& sound : GameSounds()) {
+        RegisterRecipe(sound.name, sound.layers);
+        recipes_[sound.name].fromSoundBook = true;
+    }
 }
 
 AudioClips::ClipRef AudioClips::Find(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     auto recipe = recipes_.find(name);
     if (recipe == recipes_.end()) return nullptr;
-    auto ref = std::make_shared<const AudioClip>(Synthesize(std::string(name), recipe->second));
+    ClipRef ref = recipe->second.fromSoundBook
+                      ? SoundBookClips::Instance().Get(std::string(name), recipe->second.layers)
+                      : std::make_shared<const AudioClip>(Synthesize(std::string(name), recipe->second.layers));
     clips_[std::string(name)] = ref;
     return ref;
 }

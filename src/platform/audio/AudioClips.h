@@ -30,7 +30,12 @@ public:
 
 private:
     std::map<std::string, ClipRef, std::less<>> clips_;
-    std::map<std::string, std::vector<SynthRecipe>, std::less<>> recipes_;
+    struct Recipe {
+        std::vector<SynthRecipe> layers;
+        // From the game's sound book: its clips come from SoundBookClips.
+        bool fromSoundBook = false;
+    };
+    std::map<std::string, Recipe, std::less<>> recipes_;
 };
 
 }  // namespace sky

@@ -24,6 +24,29 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     SendGains(true);
 }
 
+void AudioSystem::AdoptDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) return;
+    device_ = std::move(device);
+    device_->SetPaused(listenerPaused_);
+    SendGains(true);
+    for (const auto& v : voices_) {
+        if (!v.loop) continue;
+        device_->Play(RequestFor(v));
+        if (v.paused) device_->SetVoicePaused(v.id, true);
+    }
+}
+
+PlayRequest AudioSystem::RequestFor(const Voice& v) const {
+    PlayRequest request;
+    request.voice = v.id;
+    request.clip = v.clip;
+    request.group = v.group;
+    request.volume = v.sentVolume;
+    request.pitch = v.pitch;
+    request.loop = v.loop;
+    return request;
+}
+
 void AudioSystem::SetListenerPaused(bool paused) {
     if (paused == listenerPaused_) return;
     listenerPaused_ = paused;
@@ -62,19 +85,14 @@ VoiceId AudioSystem::StartVoice(AudioSource& source, std::shared_ptr<const Audio
     v.id = nextVoice_++;
     v.source = &source;
     v.clip = std::move(clip);
+    v.group = source.outputGroup;
     v.volumeScale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
     // Zero or negative rates would never end; the device cannot play them either.
     v.pitch = std::isnan(source.pitch) ? 1.0f : std::clamp(source.pitch, 0.01f, 8.0f);
     v.loop = !oneShot && source.loop;
     v.oneShot = oneShot;
     v.sentVolume = VolumeOf(v);
-    PlayRequest request;
-    request.voice = v.id;
-    request.clip = v.clip;
-    request.group = source.outputGroup;
-    request.volume = v.sentVolume;
-    request.pitch = v.pitch;
-    request.loop = v.loop;
+    const PlayRequest request = RequestFor(v);
     voices_.push_back(std::move(v));
     started_[startCount_ % started_.size()] = StartedSound{request.clip, request.group, clock_};
     ++startCount_;

@@ -29,6 +29,10 @@ public:
     // Voices already playing stay on the old device and are forgotten; the new one
     // gets the current gains and pause at once.
     void SetDevice(std::unique_ptr<AudioDevice> device);
+    // A device that became ready after sounds began (a sound card opened off the start-up
+    // path): looping voices (music, ambience) start over on it, short sounds already under
+    // way are let go, and the voices keep their state here.
+    void AdoptDevice(std::unique_ptr<AudioDevice> device);
     template <class D, class... Args>
     D& InstallDevice(Args&&... args) {
         auto d = std::make_unique<D>(std::forward<Args>(args)...);
@@ -79,6 +83,7 @@ private:
         VoiceId id = 0;
         Ref<AudioSource> source;
         std::shared_ptr<const AudioClip> clip;
+        AudioGroup group = AudioGroup::Effects;
         float volumeScale = 1;
         float pitch = 1;
         bool loop = false;
@@ -91,6 +96,7 @@ private:
     const Voice* FindVoice(VoiceId id) const;
     float VolumeOf(const Voice& v) const;
     void SendGains(bool force);
+    PlayRequest RequestFor(const Voice& v) const;
 
     std::unique_ptr<AudioDevice> device_;
     AudioClips clips_;

@@ -64,6 +64,12 @@ void Render(const SynthRecipe& r, int sampleRate, std::vector<float>& out) {
     const Stages whole = FitStages(r, duration);
     const Stages perNote = FitStages(r, noteLength);
     const double startHz = std::max(1.0f, r.startHz), endHz = std::max(1.0f, r.endHz);
+    // pow(1, x) is exactly 1, and exp2 of a whole step is the same every sample: skipping
+    // them when they cannot change keeps every sample bit for bit and the synthesis quick.
+    const bool glides = startHz != endHz;
+    const bool wobbles = r.vibratoSemitones != 0 && r.vibratoHz > 0;
+    int cachedStep = 0;
+    double cachedShift = 1.0;
     Noise noise(r.seed);
     double phase = 0;
     double holdPhase = 0;
@@ -76,10 +82,19 @@ void Render(const SynthRecipe& r, int sampleRate, std::vector<float>& out) {
             phase = 0;  // the next note starts clean
             continue;
         }
-        double semis = step;
-        if (r.vibratoSemitones != 0 && r.vibratoHz > 0)
-            semis += r.vibratoSemitones * std::sin(kTwoPi * r.vibratoHz * t);
-        double hz = startHz * std::pow(endHz / startHz, duration > 0 ? t / duration : 0.0) * std::exp2(semis / 12.0);
+        double shift;
+        if (wobbles) {
+            const double semis = step + r.vibratoSemitones * std::sin(kTwoPi * r.vibratoHz * t);
+            shift = std::exp2(semis / 12.0);
+        } else {
+            if (step != cachedStep) {
+                cachedStep = step;
+                cachedShift = std::exp2(static_cast<double>(step) / 12.0);
+            }
+            shift = cachedShift;
+        }
+        const double glide = glides ? std::pow(endHz / startHz, duration > 0 ? t / duration : 0.0) : 1.0;
+        double hz = startHz * glide * shift;
         phase += hz / sampleRate;
         phase -= std::floor(phase);
 

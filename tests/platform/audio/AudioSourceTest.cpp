@@ -255,3 +255,45 @@ TEST(AudioSource, NothingPlaysWithoutAClipOrWhenDisabled) {
     EXPECT_FALSE(f.source->isPlaying());
     EXPECT_EQ(f.audio.clips().Find("NoSuchSound"), nullptr);
 }
+
+// A sound card that opens after the scene began: the music goes on there, short sounds
+// already under way are let go, and nothing the game sees changes.
+TEST(AudioSource, ALateDeviceTakesOverTheLoopsWithoutChangingTheVoices) {
+    Fixture f;
+    f.source->outputGroup = AudioGroup::Music;
+    f.source->clip = Tone(f.audio, "Loop", 1.0);
+    f.source->loop = true;
+    f.source->volume = 0.6f;
+    f.source->Play();
+    auto* sfx = f.w->CreateObject("Sfx")->AddComponent<AudioSource>();
+    sfx->PlayOneShot(Tone(f.audio, "Click", 0.5));
+    auto* held = f.w->CreateObject("Held")->AddComponent<AudioSource>();
+    held->clip = Tone(f.audio, "HeldLoop", 1.0);
+    held->loop = true;
+    held->Play();
+    held->Pause();
+    f.w.Step(6);
+    const size_t voices = f.audio.voiceCount();
+    const double position = f.source->time();
+
+    auto late = std::make_unique<sky::RecordingAudioDevice>();
+    auto* card = late.get();
+    f.audio.AdoptDevice(std::move(late));
+    auto plays = card->Plays();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].clip, "Loop");
+    EXPECT_EQ(plays[0].group, AudioGroup::Music);
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.6f);
+    EXPECT_TRUE(plays[0].loop);
+    EXPECT_EQ(plays[1].clip, "HeldLoop");
+    int pausedCalls = 0;
+    for (const auto& c : card->calls) pausedCalls += c.kind == Kind::SetVoicePaused && c.paused;
+    EXPECT_EQ(pausedCalls, 1) << "a paused loop stays paused on the new card";
+    EXPECT_EQ(f.audio.voiceCount(), voices);
+    EXPECT_DOUBLE_EQ(f.source->time(), position);
+    EXPECT_TRUE(sfx->isPlaying()) << "the short sound still runs its course here";
+
+    f.audio.AdoptDevice(nullptr);  // nothing to adopt: the card stays
+    f.source->Stop();
+    EXPECT_EQ(card->calls.back().kind, Kind::Stop);
+}

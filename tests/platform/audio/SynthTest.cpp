@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
@@ -79,8 +80,26 @@ TEST(SoundBook, ClipsAreTheSameEveryTimeAndMadeOnce) {
     for (const char* name : {"GrenadeExplosion", "Footstep3", "MusicFinale"}) {
         auto first = a.clips().Find(name);
         EXPECT_EQ(a.clips().Find(name), first) << "cached";
-        EXPECT_EQ(first->samples, b.clips().Find(name)->samples) << name;
+        EXPECT_EQ(b.clips().Find(name), first) << "one clip per process for every world";
+        const auto& book = sky::GameSounds();
+        auto def = std::find_if(book.begin(), book.end(), [&](const sky::SoundDefinition& d) { return d.name == name; });
+        ASSERT_NE(def, book.end());
+        EXPECT_EQ(sky::Synthesize(name, def->layers).samples, first->samples) << name << ": made afresh, the same";
     }
+}
+
+TEST(SoundBook, AWorldsOwnRecipeUnderABookNameStaysItsOwn) {
+    sky::AudioSystem a, b;
+    SynthRecipe beep;
+    beep.duration = 0.1f;
+    a.clips().RegisterRecipe("Footstep1", {beep});
+    auto own = a.clips().Find("Footstep1");
+    auto book = b.clips().Find("Footstep1");
+    EXPECT_NE(own, book);
+    EXPECT_EQ(own->samples.size(), static_cast<size_t>(std::llround(0.1 * sky::kSynthSampleRate)));
+    EXPECT_NE(own->samples.size(), book->samples.size());
+    sky::AudioSystem c;
+    EXPECT_EQ(c.clips().Find("Footstep1"), book) << "the shared clip is untouched";
 }
 
 TEST(SoundBook, MusicLoopsStartAndEndInSilence) {
