@@ -18,8 +18,16 @@ void main() {
 }
 )";
 
-// The tint blends as the UI's flat shapes do: colour over, alpha accumulated.
+// The plain copy is a program the software rasteriser knows as a copy and runs faster.
 const char* const kStretchFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+layout(location = 0) out vec4 o_color;
+void main() { o_color = texture(u_scene, v_uv); }
+)";
+
+// The tint blends as the UI's flat shapes do: colour over, alpha accumulated.
+const char* const kTintedFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
 uniform vec4 u_tint;
@@ -35,15 +43,20 @@ void main() {
 SceneTarget::~SceneTarget() {
     Release();
     if (program_) glDeleteProgram(program_);
+    if (tinted_) glDeleteProgram(tinted_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 bool SceneTarget::Init(GlProfile profile, std::string& error) {
     program_ = LinkProgram(profile, "", kStretchVertex, kStretchFragment, error);
     if (!program_) return false;
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_scene"), 0);
-    tintLocation_ = glGetUniformLocation(program_, "u_tint");
+    tinted_ = LinkProgram(profile, "", kStretchVertex, kTintedFragment, error);
+    if (!tinted_) return false;
+    for (unsigned p : {program_, tinted_}) {
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "u_scene"), 0);
+    }
+    tintLocation_ = glGetUniformLocation(tinted_, "u_tint");
     glUseProgram(0);
     glGenVertexArrays(1, &vao_);
     return true;
@@ -100,8 +113,12 @@ void SceneTarget::Present(unsigned screen, int screenWidth, int screenHeight, co
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(program_);
-    glUniform4fv(tintLocation_, 1, &tint[0]);
+    if (tint.w > 0.0f) {
+        glUseProgram(tinted_);
+        glUniform4fv(tintLocation_, 1, &tint[0]);
+    } else {
+        glUseProgram(program_);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, surfaces_[current_].color);
     glBindVertexArray(vao_);

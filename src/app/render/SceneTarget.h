@@ -35,7 +35,7 @@ private:
     static constexpr int kSurfaces = 2;
     void Release();
 
-    unsigned program_ = 0, vao_ = 0;
+    unsigned program_ = 0, tinted_ = 0, vao_ = 0;
     int tintLocation_ = -1;
     Surface surfaces_[kSurfaces];
     int current_ = 0;
