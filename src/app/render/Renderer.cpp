@@ -93,8 +93,12 @@ void Renderer::Render(const World& world, int width, int height) {
     glViewport(0, 0, drawWidth, drawHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera over the whole screen that clears it itself leaves no pixel of this
+    // clear showing: the software rasteriser need not write the picture twice.
+    if (!FirstCameraClearsScreen()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!registry) return;
     for (const Camera* c : cameras_)
         if (!c->targetTexture) DrawCamera(world, *c, settings, drawWidth, drawHeight);
@@ -109,6 +113,18 @@ void Renderer::Render(const World& world, int width, int height) {
         meshes_.Collect();
         CollectTargets();
     }
+}
+
+bool Renderer::FirstCameraClearsScreen() const {
+    for (const Camera* c : cameras_) {
+        if (c->targetTexture) continue;
+        const ViewportRect r = c->pixelRect();
+        const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(Camera::screenWidth()) &&
+                           r.y + r.height >= static_cast<float>(Camera::screenHeight());
+        // The sky (or the colour without one) covers whatever the scene leaves uncovered.
+        return whole && (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox);
+    }
+    return false;
 }
 
 void Renderer::PresentScene(const Vec4& tint) {

@@ -55,6 +55,7 @@ public:
     unsigned TextureFor(uint64_t renderTextureId) const;
 
 private:
+    bool FirstCameraClearsScreen() const;
     void DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width, int height);
     void DrawToTexture(const World& world, const Camera& camera, const RenderSettings* settings);
     void CollectTargets();
