@@ -152,4 +152,29 @@ BENCHMARK(BM_CrowdSideBySide)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMic
 
 }  // namespace
 
+// A patrolling bot's pick of its next point: the mesh point nearest to a random spot within
+// its patrol radius (the argument, in metres), searched over every polygon in that reach.
+void BM_SamplePosition(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const TriangleSoup city = bench::MakeCityGrid();
+    World world(778);
+    InstallEngineSystems(world, EngineOptions{});
+    NavigationSystem& nav = *world.GetSystem<NavigationSystem>();
+    if (!nav.Bake(city.vertices, city.indices)) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    const float radius = static_cast<float>(state.range(0));
+    Random random(5);
+    int found = 0;
+    for (auto _ : state) {
+        const Vec3 at(random.Range(-250.0f, 250.0f), random.Range(-radius, radius), random.Range(-250.0f, 250.0f));
+        NavMeshHit hit;
+        found += nav.SamplePosition(at, radius, hit) ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SamplePosition)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_MAIN();

@@ -1,12 +1,22 @@
 #include "bonuses/BonusRotator.h"
 
+#include "platform/animation/SameBits.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
 namespace sky {
 
-void BonusRotator::Update() { transform().Rotate(rotationAxis * rotationSpeed * world().time.dt(), Space::Self); }
+void BonusRotator::Update() {
+    const Vec3 degrees = rotationAxis * rotationSpeed * world().time.dt();
+    if (!hasStep_ || !SameBits(degrees, stepDegrees_)) {
+        hasStep_ = true;
+        stepDegrees_ = degrees;
+        step_ = math::Euler(degrees);
+    }
+    Transform& t = transform();
+    t.SetLocalRotation(t.localRotation() * step_);  // as Rotate in its own space
+}
 
 void BonusRotator::Inspect(PropertyVisitor& v) {
     v("rotationAxis", rotationAxis);

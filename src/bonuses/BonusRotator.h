@@ -12,6 +12,13 @@ public:
 
     void Update() override;
     void Inspect(PropertyVisitor& v) override;
+
+private:
+    // A frame's turn, kept while the axis, speed and frame time stay (at a steady frame
+    // rate, every frame), so it is not rebuilt from angles each time.
+    bool hasStep_ = false;
+    Vec3 stepDegrees_{0};
+    Quat step_{1, 0, 0, 0};
 };
 
 }  // namespace sky

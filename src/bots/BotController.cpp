@@ -1,5 +1,7 @@
 #include "bots/BotController.h"
 
+#include <algorithm>
+
 #include "bots/BotAnimator.h"
 #include "bots/BotHealth.h"
 #include "bots/BotNames.h"
@@ -32,6 +34,41 @@ BotController::BotController()
       lastNames(botnames::DefaultLastNames()),
       nicknameParts(botnames::DefaultNicknameParts()),
       coolNumbers(botnames::DefaultCoolNumbers()) {}
+
+void BotController::Awake() { all_.push_back(Ref<BotController>(this)); }
+
+void BotController::OnDestroy() {
+    all_.erase(std::remove_if(all_.begin(), all_.end(),
+                              [this](const Ref<BotController>& r) { return !r || r.Get() == this; }),
+               all_.end());
+}
+
+namespace {
+// Sibling indices from the root down: their lexicographic order is the order in which a
+// depth-first walk of the hierarchy meets the objects.
+std::vector<int> HierarchyPath(const GameObject& g) {
+    std::vector<int> path;
+    for (const GameObject* o = &g; o; o = o->parent()) path.push_back(o->SiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+}  // namespace
+
+std::vector<BotController*> BotController::InScene(const World& world) {
+    std::vector<std::pair<std::vector<int>, BotController*>> found;
+    for (const Ref<BotController>& r : all_) {
+        BotController* bot = r.Get();
+        if (!bot || &bot->world() != &world) continue;
+        const GameObject& g = bot->gameObject();
+        if (!g.activeInHierarchy() || g.isDestroyed()) continue;
+        found.emplace_back(HierarchyPath(g), bot);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<BotController*> out;
+    out.reserve(found.size());
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
 
 void BotController::Start() {
     capsuleController = GetComponent<CharacterController>();

@@ -57,11 +57,19 @@ public:
     void SetDead(bool v);
     void ResetAnimations();
 
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void Inspect(PropertyVisitor& v) override;
 
+    // Every bot of the given world that a whole-scene search would find (active, not being
+    // destroyed), in the order of the scene's hierarchy, without searching the scene.
+    static std::vector<BotController*> InScene(const World& world);
+
 private:
+    static inline std::vector<Ref<BotController>> all_;
+
     bool AgentUsable() const;
     void DrawRebirthCount();
     void UpdateAnimations();

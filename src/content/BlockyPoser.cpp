@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/SameBits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/World.h"
@@ -216,22 +217,40 @@ void BlockyPoser::LateUpdate() {
     Apply(pose);
 }
 
+void BlockyPoser::PoseJoint(Transform* joint, const Vec3& degrees, PosedJoint& last) {
+    if (!joint) return;
+    if (!last.valid || !SameBits(degrees, last.degrees)) {
+        last.valid = true;
+        last.degrees = degrees;
+        last.euler = math::Euler(degrees);
+    } else if (SameBits(joint->localRotation(), last.rotation)) {
+        return;
+    }
+    joint->SetLocalRotation(last.euler);
+    last.rotation = joint->localRotation();
+}
+
 void BlockyPoser::Apply(const BlockyPose& p) {
-    auto set = [](const Ref<Transform>& t, const Vec3& deg) {
-        if (Transform* x = t.Get()) x->SetLocalRotation(math::Euler(deg));
-    };
-    set(legL, p.legL);
-    set(legR, p.legR);
-    set(armL, p.armL);
-    set(armR, p.armR);
-    set(body, p.body);
-    set(head, p.head);
+    PoseJoint(legL.Get(), p.legL, posed_[0]);
+    PoseJoint(legR.Get(), p.legR, posed_[1]);
+    PoseJoint(armL.Get(), p.armL, posed_[2]);
+    PoseJoint(armR.Get(), p.armR, posed_[3]);
+    PoseJoint(body.Get(), p.body, posed_[4]);
+    PoseJoint(head.Get(), p.head, posed_[5]);
     // Lean about the feet, then the somersault about the hips.
+    Transform& root = transform();
+    const Vec3 rootDegrees(p.lean + p.flip, p.flip, p.lift);
+    if (posedRoot_.valid && SameBits(rootDegrees, posedRoot_.degrees) &&
+        SameBits(root.localRotation(), posedRoot_.rotation) && SameBits(root.localPosition(), rootPosed_) && SameBits(hipHeight, rootHip_))
+        return;
     const Quat rotation = math::Euler(p.lean + p.flip, 0, 0);
     const Vec3 hips(0, hipHeight, 0);
     const Vec3 flipShift = p.flip != 0 ? hips - math::Euler(p.flip, 0, 0) * hips : Vec3(0);
-    transform().SetLocalRotation(rotation);
-    transform().SetLocalPosition(rootRest_ + Vec3(0, p.lift, 0) + flipShift);
+    root.SetLocalRotation(rotation);
+    root.SetLocalPosition(rootRest_ + Vec3(0, p.lift, 0) + flipShift);
+    posedRoot_ = {true, rootDegrees, rotation, root.localRotation()};
+    rootPosed_ = root.localPosition();
+    rootHip_ = hipHeight;
 }
 
 void BlockyPoser::Inspect(PropertyVisitor& v) {

@@ -57,8 +57,22 @@ public:
     void Inspect(PropertyVisitor& v) override;
 
 private:
+    // The angles a joint was last posed at and the rotation that gave it: a joint whose
+    // angles stay (a still leg in most idle poses) is neither recomputed nor set again,
+    // unless something else turned it meanwhile.
+    struct PosedJoint {
+        bool valid = false;
+        Vec3 degrees{0};
+        Quat euler{1, 0, 0, 0};     // the rotation of those angles
+        Quat rotation{1, 0, 0, 0};  // ... as the transform keeps it
+    };
     void Apply(const BlockyPose& p);
+    static void PoseJoint(Transform* joint, const Vec3& degrees, PosedJoint& last);
     Vec3 bodyRest_{0}, rootRest_{0};
+    PosedJoint posed_[6];
+    PosedJoint posedRoot_;  // degrees: lean plus flip, flip, lift
+    Vec3 rootPosed_{0};
+    float rootHip_ = 0;
 };
 
 }  // namespace sky::content

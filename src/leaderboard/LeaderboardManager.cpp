@@ -53,7 +53,7 @@ LeaderboardManager::Entries LeaderboardManager::GetLeaderboardData(LeaderboardTy
 
 LeaderboardManager::Entries LeaderboardManager::GatherEntries() {
     Entries entries;
-    for (BotController* bot : world().FindObjectsOfType<BotController>()) {
+    for (BotController* bot : BotController::InScene(world())) {
         // A bot caught in its death animation is no longer a rival.
         if (!bot->IsAlive()) continue;
         entries.push_back({bot->randomName, bot->botWins, bot->maxJumpCount, bot->maxJumpHeight, false,
@@ -67,7 +67,12 @@ LeaderboardManager::Entries LeaderboardManager::GatherEntries() {
         warnedNoGame_ = true;
         return entries;
     }
-    const RebirthController* rebirth = world().FindObjectOfType<RebirthController>();
+    // The scene's one rebirth counter, looked for again only once it is gone or switched off.
+    const RebirthController* rebirth = rebirth_.Get();
+    if (!rebirth || !rebirth->gameObject().activeInHierarchy() || rebirth->gameObject().isDestroyed()) {
+        rebirth = world().FindObjectOfType<RebirthController>();
+        rebirth_ = const_cast<RebirthController*>(rebirth);
+    }
     entries.push_back({gm->playerName, gm->Wins, gm->MaxJumpCount, gm->MaxJumpHeight / 100.0f, true,
                        rebirth ? rebirth->rebirthCount : 0});
     return entries;

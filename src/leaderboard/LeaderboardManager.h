@@ -10,6 +10,7 @@
 namespace sky {
 
 class GameManager;
+class RebirthController;
 
 // Ranks the player among the live ground bots in four lists (wins, jumps, height,
 // rebirths), recomputed from the scene every updateInterval seconds. The lists hold
@@ -51,6 +52,7 @@ public:
 private:
     Routine UpdateLoop();
     bool warnedNoGame_ = false;
+    Ref<RebirthController> rebirth_;
 };
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/SameBits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/Log.h"
@@ -75,7 +76,15 @@ void TutorialBeacon::LateUpdate() {
         if (GameObject* g = arrows.back().Get()) world().Destroy(g);
         arrows.pop_back();
     }
+    const Layout layout = Current(from);
+    if (layout == laidOut_ && arrowVersions_.size() == arrows.size()) {
+        bool moved = false;
+        for (size_t i = 0; i < arrows.size() && !moved; ++i)
+            moved = arrows[i]->transform().version() != arrowVersions_[i];
+        if (!moved) return;
+    }
     const Quat turn = math::Euler(arrowRotation);
+    arrowVersions_.resize(arrows.size());
     for (size_t i = 0; i < arrows.size(); ++i) {
         GameObject* g = arrows[i].Get();
         const Vec3 at = ArrowPosition(from, dir, i);
@@ -85,6 +94,18 @@ void TutorialBeacon::LateUpdate() {
         const Quat facing = glm::length(look) > 0.00001f ? math::LookRotation(look) : g->transform().rotation();
         g->transform().SetRotation(facing * turn);
     }
+    // Versions only after every arrow is placed: none hangs below another.
+    for (size_t i = 0; i < arrows.size(); ++i) arrowVersions_[i] = arrows[i]->transform().version();
+    laidOut_ = layout;
+}
+
+bool TutorialBeacon::Layout::operator==(const Layout& o) const {
+    return SameBits(from, o.from) && SameBits(to, o.to) && SameBits(turn, o.turn) && SameBits(offset, o.offset) &&
+           SameBits(spacing, o.spacing) && SameBits(height, o.height);
+}
+
+TutorialBeacon::Layout TutorialBeacon::Current(const Vec3& from) const {
+    return {from, fixedTargetPosition, arrowRotation, initialArrowOffset, arrowSpacing, arrowHeight};
 }
 
 void TutorialBeacon::Inspect(PropertyVisitor& v) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -42,6 +43,16 @@ public:
 private:
     Vec3 ArrowPosition(const Vec3& from, const Vec3& dir, size_t i) const;
     void AddArrow(const Vec3& from, const Vec3& dir);
+    // What the trail was last laid out from, and each arrow's transform version right
+    // after: while none of it changed, the arrows already stand where they would be put.
+    struct Layout {
+        Vec3 from{0}, to{0}, turn{0};
+        float offset = 0, spacing = 0, height = 0;
+        bool operator==(const Layout& o) const;
+    };
+    Layout Current(const Vec3& from) const;
+    Layout laidOut_;
+    std::vector<uint64_t> arrowVersions_;
 };
 
 }  // namespace sky

@@ -143,6 +143,27 @@ TEST(BonusMovers, TheRotatorSpinsAndTheMoversSwingOnASineAfterTheirDelay) {
     (void)sway;
 }
 
+// The rotator keeps its frame's turn while nothing changes; a new speed or axis takes at
+// once, and every frame ends exactly where turning the transform by the angles would.
+TEST(BonusMovers, TheRotatorFollowsANewSpeedAndAxisAndMatchesARotateEveryFrame) {
+    TestWorld w;
+    auto* spin = w->CreateObject("Spin")->AddComponent<BonusRotator>();
+    Quat expected = spin->transform().localRotation();
+    struct Phase {
+        Vec3 axis;
+        float speed;
+    };
+    for (const Phase& phase : {Phase{{0, 1, 0}, 90}, Phase{{0, 1, 0}, -45}, Phase{{1, 0, 0}, 30}, Phase{{0, 1, 0}, 0}}) {
+        spin->rotationAxis = phase.axis;
+        spin->rotationSpeed = phase.speed;
+        for (int i = 0; i < 5; ++i) {
+            w.Step();
+            expected = glm::normalize(expected * math::Euler(phase.axis * phase.speed * w->time.dt()));
+            ASSERT_EQ(spin->transform().localRotation(), expected) << "speed " << phase.speed << ", frame " << i;
+        }
+    }
+}
+
 TEST(BonusSparkle, TwoActivationsPlayOnceAndTheEffectWaitsOffUntilAsked) {
     TestWorld w;
     GameObject* g = w->CreateObject("Sparkle");

@@ -211,5 +211,39 @@ TEST(Leaderboard, ADeadBotIsNoLongerARival) {
     EXPECT_EQ(s.manager->GetLeaderboardData(Type::Wins).size(), 2u);
 }
 
+// Bots with the same score keep the order of the scene's hierarchy, not the order they
+// were made in; a switched-off bot, and a bot of another world, are no rivals.
+TEST(Leaderboard, TiesRankInHierarchyOrderAndOnlyThisWorldsActiveBotsCount) {
+    BoardScene s(0);
+    World& world = s.w.world();
+    TestWorld other{0.1};
+    std::vector<std::pair<BotController*, std::string>> named;
+    {
+        World::ConstructionScope scope(world);
+        GameObject* first = world.CreateObject("First");
+        GameObject* second = world.CreateObject("Second");
+        named.emplace_back(world.CreateObject("B", second)->AddComponent<BotController>(), "B");
+        named.emplace_back(world.CreateObject("A", first)->AddComponent<BotController>(), "A");
+        // Made last, then moved under the first object: ranked between A and B.
+        GameObject* late = world.CreateObject("Late");
+        named.emplace_back(late->AddComponent<BotController>(), "Moved");
+        late->SetParent(first);
+        GameObject* off = world.CreateObject("Off");
+        named.emplace_back(off->AddComponent<BotController>(), "Off");
+        off->SetActive(false);
+    }
+    {
+        World::ConstructionScope scope(other.world());
+        named.emplace_back(other.world().CreateObject("Elsewhere")->AddComponent<BotController>(), "Elsewhere");
+    }
+    s.w.Step();
+    other.Step();
+    for (auto& [bot, name] : named) bot->randomName = name;  // past the names drawn at Start
+    s.manager->UpdateAllLeaderboards();
+    std::vector<std::string> names;
+    for (const Entry& e : s.manager->GetLeaderboardData(Type::Wins)) names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "Moved", "B", "Me"}));
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -228,6 +228,25 @@ TEST(TutorialBeacon, HiddenArrowsStayPutAndCatchUpWhenShown) {
     EXPECT_NEAR(s.beacon->arrows[0]->transform().position().x, 5 - 2 * 5 / std::sqrt(125.0f), 1e-3);
 }
 
+// A standing player's trail is left alone frame after frame, but an arrow knocked out of
+// place is put back the next frame.
+TEST(TutorialBeacon, AStillTrailStaysAndAMovedArrowIsPutBack) {
+    TutorialScene s;
+    s.w.Step(2);
+    ASSERT_EQ(s.beacon->arrows.size(), 4u);
+    Transform& arrow = s.beacon->arrows[1]->transform();
+    const Vec3 at = arrow.position();
+    const Quat facing = arrow.rotation();
+    const uint64_t version = arrow.version();
+    s.w.Step(3);
+    EXPECT_EQ(arrow.version(), version) << "nothing to lay out again";
+    arrow.SetPosition(at + Vec3(3, 1, 0));
+    arrow.SetRotation(Quat(1, 0, 0, 0));
+    s.w.Step();
+    EXPECT_EQ(arrow.position(), at);
+    EXPECT_EQ(arrow.rotation(), facing);
+}
+
 // ---------------------------------------------------------------- input hints
 
 TEST(TutorialChooseInput, AHintGoesOnceItsControlIsUsed) {

@@ -287,9 +287,15 @@ void Animator::Compile() {
     }
     compiled_.clear();
     conditionParameters_.clear();
-    for (auto& t : transitions_) {
-        compiled_.push_back({t.from.empty() ? -1 : FindState(t.from), FindState(t.to), conditionParameters_.size()});
+    anyStateTransitions_.clear();
+    stateTransitions_.assign(states_.size(), {});
+    for (size_t n = 0; n < transitions_.size(); ++n) {
+        const AnimatorTransition& t = transitions_[n];
+        const int from = t.from.empty() ? -1 : FindState(t.from);
+        compiled_.push_back({from, FindState(t.to), conditionParameters_.size()});
         for (auto& c : t.conditions) conditionParameters_.push_back(ParameterIndex(c.parameter));
+        if (t.from.empty()) anyStateTransitions_.push_back(n);
+        else if (from >= 0) stateTransitions_[static_cast<size_t>(from)].push_back(n);
     }
     stale_ = false;
 }
@@ -370,14 +376,15 @@ void Animator::LateUpdate() {
         if (fadeLeft_ > 0) return;  // a cross-fade finishes before the next transition
         fadeLeft_ = 0;
     }
+    // Any-state transitions win over the current state's own.
+    const int own = firstOfName_[static_cast<size_t>(current_)];
     for (int pass = 0; pass < 2; ++pass) {
-        // Any-state transitions win over the current state's own.
-        for (size_t n = 0; n < transitions_.size(); ++n) {
+        const bool anyState = pass == 0;
+        if (!anyState && own < 0) break;
+        const std::vector<size_t>& list = anyState ? anyStateTransitions_ : stateTransitions_[static_cast<size_t>(own)];
+        for (const size_t n : list) {
             const AnimatorTransition& t = transitions_[n];
             const CompiledTransition& ct = compiled_[n];
-            bool anyState = t.from.empty();
-            if (pass == 0 ? !anyState : anyState) continue;
-            if (!anyState && ct.from != firstOfName_[static_cast<size_t>(current_)]) continue;
             int to = ct.to;
             if (to < 0) {
                 WarnOnce(std::string("state:") + t.to,

@@ -138,6 +138,10 @@ private:
     };
     std::vector<int> firstOfName_;  // per state, the first state of its name
     std::vector<CompiledTransition> compiled_;
+    // Indices into transitions_, in their order: the any-state ones, and per state (by the
+    // first state of its name) its own, so a frame looks only at those that could fire.
+    std::vector<size_t> anyStateTransitions_;
+    std::vector<std::vector<size_t>> stateTransitions_;
     std::vector<int> conditionParameters_;  // parameter index per condition, -1: none
     std::vector<int> stateSpeedParameters_;  // per state, -1: none named
     bool stale_ = true;

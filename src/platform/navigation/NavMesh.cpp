@@ -33,8 +33,12 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 class NearestQuery : public dtPolyQuery {
 public:
     NearestQuery(const dtNavMeshQuery& q, const float* center) : q_(q), center_(center) {}
-    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
         for (int i = 0; i < count; ++i) {
+            // A wide search meets many polygons: one whose outline lies, seen from above,
+            // farther off than the best point so far cannot hold a nearer one, and is
+            // passed over without the exact (detail mesh) test.
+            if (best && FlatDistanceSqr(*tile, *polys[i]) > bestDistSqr * (1 + kPruneSlack) + kPruneSlack) continue;
             float closest[3];
             if (dtStatusFailed(q_.closestPointOnPoly(refs[i], center_, closest, nullptr))) continue;
             const float d = dtVdistSqr(center_, closest);
@@ -50,6 +54,23 @@ public:
     float bestPoint[3] = {0, 0, 0};
 
 private:
+    static constexpr float kPruneSlack = 1e-4f;  // far above rounding: pruning never changes the answer
+
+    // Squared distance in x and z from the centre to the box around the polygon's corners.
+    float FlatDistanceSqr(const dtMeshTile& tile, const dtPoly& poly) const {
+        float lo[2] = {1e38f, 1e38f}, hi[2] = {-1e38f, -1e38f};
+        for (int k = 0; k < poly.vertCount; ++k) {
+            const float* v = &tile.verts[poly.verts[k] * 3];
+            lo[0] = std::min(lo[0], v[0]);
+            hi[0] = std::max(hi[0], v[0]);
+            lo[1] = std::min(lo[1], v[2]);
+            hi[1] = std::max(hi[1], v[2]);
+        }
+        const float dx = std::max({lo[0] - center_[0], 0.0f, center_[0] - hi[0]});
+        const float dz = std::max({lo[1] - center_[2], 0.0f, center_[2] - hi[1]});
+        return dx * dx + dz * dz;
+    }
+
     const dtNavMeshQuery& q_;
     const float* center_;
 };

@@ -43,6 +43,8 @@ NavigationSystem::NavigationSystem() : impl_(std::make_unique<Impl>(snapExtents)
 NavigationSystem::~NavigationSystem() = default;
 
 NavCrowd& NavigationSystem::crowd() { return impl_->crowd; }
+void NavigationSystem::SetCrowdResting(bool on) { impl_->crowd.rest().enabled = on; }
+int NavigationSystem::restingAgentCount() const { return impl_->crowd.rest().parkedCount(); }
 bool NavigationSystem::isLoading() const { return impl_->loading; }
 bool NavigationSystem::isBaking() const { return impl_->job.active(); }
 const NavMeshBakeResult& NavigationSystem::lastBake() const { return impl_->lastBake; }

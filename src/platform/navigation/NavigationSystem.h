@@ -87,6 +87,10 @@ public:
                        NavMeshPathStatus* status = nullptr);
     bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit);
     int agentCount() const;
+    // Agents standing alone with nothing to do sit the crowd's updates out, which leaves
+    // every result as it would be; switched off only to compare.
+    void SetCrowdResting(bool on);
+    int restingAgentCount() const;  // in the last crowd update
 
     void OnFrameStart() override;
     void OnAfterUpdate() override;

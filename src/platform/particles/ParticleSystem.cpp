@@ -112,6 +112,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    if (particles_.empty()) return;  // most systems stand idle most of the time: no gravity to turn local
     Vec3 g(0, -kGravity * gravityModifier, 0);
     if (simulationSpace == ParticleSimulationSpace::Local && gravityModifier != 0)
         g = transform().InverseTransformDirection(g);

@@ -29,7 +29,12 @@ SelectionState Selectable::currentState() const {
 
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    // Transitions run every frame: the object's own Graphic is looked up once, and again
+    // only after it is gone.
+    if (Graphic* g = ownGraphic_.Get()) return g;
+    Graphic* g = GetComponent<Graphic>();
+    ownGraphic_ = g;
+    return g;
 }
 
 void Selectable::OnPointerDown(PointerEvent& e) {

@@ -42,6 +42,9 @@ public:
 protected:
     void ApplyTransition();
     std::vector<int> pressedPointers_;
+
+private:
+    mutable Ref<Graphic> ownGraphic_;  // the Graphic on this object, as last found
 };
 
 }  // namespace sky

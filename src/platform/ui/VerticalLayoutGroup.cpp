@@ -7,9 +7,16 @@ namespace sky {
 
 void VerticalLayoutGroup::Arrange() {
     float y = paddingTop;
-    for (GameObject* child : gameObject().children()) {
+    const std::vector<GameObject*>& children = gameObject().children();
+    if (rects_.size() < children.size()) rects_.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject* child = children[i];
         if (!child->activeSelf()) continue;
-        auto* rect = child->GetComponent<RectTransform>();
+        RectTransform* rect = rects_[i].Get();
+        if (!rect || &rect->gameObject() != child) {
+            rect = child->GetComponent<RectTransform>();
+            rects_[i] = rect;
+        }
         if (!rect) continue;
         rect->anchorMin.y = rect->anchorMax.y = 1;
         rect->pivot.y = 1;

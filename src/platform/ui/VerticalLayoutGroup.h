@@ -1,7 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace sky {
+
+class RectTransform;
 
 // Stacks the active children of its object from the top down, in hierarchy order:
 // each child's top edge sits paddingTop plus the heights (sizeDelta.y) and spacings of
@@ -16,6 +20,11 @@ public:
     // Places the children now; LateUpdate does it every frame.
     void Arrange();
     void LateUpdate() override { Arrange(); }
+
+private:
+    // Each child's rect as last found, by position among the children, so a frame's
+    // layout looks none up again while they stay.
+    std::vector<Ref<RectTransform>> rects_;
 };
 
 }  // namespace sky

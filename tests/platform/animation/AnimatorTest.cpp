@@ -242,6 +242,32 @@ TEST_F(AnimatorTest, StatesParametersAndTransitionsAddedLaterAreFollowed) {
 
 // One key read by machines whose parameters lie in different orders, and by one that
 // declares the name only later, answers as the named read does, warnings included.
+// Of several transitions whose conditions hold, an any-state one wins, then the first
+// of the current state's own in the order they were added; another state's never fire.
+TEST(AnimatorOrder, AnyStateFirstThenTheEarliestOwnTransition) {
+    test::TestWorld w{1.0 / 64.0};
+    auto* anim = w->CreateObject("Hero")->AddComponent<Animator>();
+    anim->AddBool("Go", false);
+    anim->AddBool("Alarm", false);
+    for (const char* state : {"Idle", "Walk", "Run", "Hide"}) anim->AddState(state, 1.0f);
+    anim->AddTransition("Walk", "Hide").WhenTrue("Go");  // another state's: never from Idle
+    anim->AddTransition("Idle", "Walk").WhenTrue("Go");
+    anim->AddTransition("Idle", "Run").WhenTrue("Go");
+    anim->AddTransition("Nowhere", "Hide").WhenTrue("Go");  // from no state at all
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    anim->SetBool("Go", true);
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Hide") << "Walk's own transition, now that it is current";
+    anim->AddAnyStateTransition("Run").WhenTrue("Alarm");
+    anim->AddTransition("Hide", "Idle").WhenTrue("Alarm");
+    anim->SetBool("Alarm", true);
+    w.Step();
+    EXPECT_EQ(anim->currentStateName(), "Run") << "the any-state transition added later still wins";
+}
+
 TEST(AnimatorKeys, AKeyReadsAsTheNameAcrossMachines) {
     test::TestWorld w;
     auto* first = w->CreateObject("First")->AddComponent<Animator>();

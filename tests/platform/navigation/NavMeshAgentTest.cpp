@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -338,6 +339,49 @@ TEST_F(AgentTest, ManyAgentsGrowTheCrowdAndKeepTheirPaths) {
     }
     w.Advance(1.0);
     for (NavMeshAgent* a : agents) EXPECT_GT(glm::length(a->velocity()), 1.0f) << a->gameObject().name;
+}
+
+// Agents standing alone sit crowd updates out. Played with and without that, the same
+// scene stays the same bit for bit: a resting agent that a walker passes, brushes and
+// leaves again, a stopped one, and walkers sent on and on.
+TEST(AgentRest, RestingChangesNothingAndHappensWhileAgentsStandAlone) {
+    struct Run {
+        TestWorld w;
+        std::vector<NavMeshAgent*> agents;
+        explicit Run(bool resting) {
+            UseGeometry(w.world(), ObstacleSoup());
+            w.Load([](World&) {});
+            Nav(w.world()).SetCrowdResting(resting);
+            for (const Vec3& at : {Vec3(-10, 0, 5), Vec3(-15, 0, -15), Vec3(10, 0, 10), Vec3(15, 0, -15)})
+                agents.push_back(SpawnAgent(w.world(), "Agent", at));
+        }
+    };
+    Run rest(true), full(false);
+    const Vec3 targets[] = {{-10, 0, 5.3f}, {15, 0, 15}, {-15, 0, -10}, {10, 0, -15}, {-9.5f, 0, 4.5f}};
+    int parkedFrames = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        if (frame % 300 == 0)  // the walker through the resting one's spot, and back and forth
+            for (Run* r : {&rest, &full}) {
+                r->agents[1]->SetDestination(targets[(frame / 300) % 5]);
+                if (frame == 600) r->agents[3]->SetIsStopped(true);
+                if (frame == 1200) r->agents[3]->SetIsStopped(false);
+            }
+        if (frame == 900)
+            for (Run* r : {&rest, &full}) r->agents[2]->SetDestination({-14, 0, 14});
+        rest.w.Step();
+        full.w.Step();
+        parkedFrames += Nav(rest.w.world()).restingAgentCount() > 0 ? 1 : 0;
+        for (size_t k = 0; k < rest.agents.size(); ++k) {
+            const Vec3 a = rest.agents[k]->transform().position(), b = full.agents[k]->transform().position();
+            const Quat qa = rest.agents[k]->transform().rotation(), qb = full.agents[k]->transform().rotation();
+            const Vec3 va = rest.agents[k]->velocity(), vb = full.agents[k]->velocity();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "agent " << k << ", frame " << frame;
+            ASSERT_EQ(std::memcmp(&qa, &qb, sizeof qa), 0) << "agent " << k << ", frame " << frame;
+            ASSERT_EQ(std::memcmp(&va, &vb, sizeof va), 0) << "agent " << k << ", frame " << frame;
+        }
+    }
+    EXPECT_GT(parkedFrames, 60 * 20) << "the standing agent rests most of the time";
+    EXPECT_EQ(Nav(full.w.world()).restingAgentCount(), 0);
 }
 
 }  // namespace

@@ -273,4 +273,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedPress,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+// The button's own graphic, found once, is looked for again after it is destroyed: a
+// graphic added in its place takes the tints.
+TEST(Button, AReplacedOwnGraphicTakesTheTints) {
+    test::UiTestScene s;
+    Button* b = s.ButtonAt("Play", nullptr, {0, 0}, {200, 100});
+    b->interactable = false;
+    s.w.Step();
+    Image* first = b->GetComponent<Image>();
+    EXPECT_EQ(first->tint, b->disabledColor);
+    s.w->Destroy(first);
+    s.w.Step();
+    Image* second = b->gameObject().AddComponent<Image>();
+    s.w.Step();
+    EXPECT_EQ(second->tint, b->disabledColor);
+}
+
 }  // namespace sky

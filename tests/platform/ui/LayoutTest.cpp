@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace sky {
 namespace {
@@ -130,4 +131,39 @@ TEST(RectTransformLayout, ZeroScaleCannotBeHit) {
 }
 
 }  // namespace
+// Rows stack from the top; a row moved to the front, a row switched off and a row whose
+// rect was replaced are laid out afresh the next frame.
+TEST(VerticalLayout, RowsRestackAfterTheyAreReorderedHiddenOrRebuilt) {
+    test::UiTestScene s;
+    GameObject* list = s.Element("List", nullptr, {0, 0}, {400, 600});
+    auto* layout = list->AddComponent<VerticalLayoutGroup>();
+    layout->paddingTop = 10;
+    layout->spacing = 5;
+    GameObject* a = s.Element("A", list, {0, 0}, {400, 50});
+    GameObject* b = s.Element("B", list, {0, 0}, {400, 70});
+    GameObject* c = s.Element("C", list, {0, 0}, {400, 30});
+    auto y = [](GameObject* g) { return g->GetComponent<RectTransform>()->anchoredPosition.y; };
+    s.w.Step();
+    EXPECT_EQ(y(a), -10);
+    EXPECT_EQ(y(b), -65);
+    EXPECT_EQ(y(c), -140);
+    c->SetParent(nullptr, false);
+    c->SetParent(list, false);  // now last again; move A behind it instead
+    a->SetParent(nullptr, false);
+    a->SetParent(list, false);
+    b->SetActive(false);
+    s.w.Step();
+    EXPECT_EQ(y(c), -10);
+    EXPECT_EQ(y(a), -45);
+    b->SetActive(true);
+    s.w->Destroy(c->GetComponent<RectTransform>());
+    s.w.Step();
+    auto* rebuilt = c->AddComponent<RectTransform>();
+    rebuilt->sizeDelta = {400, 20};
+    s.w.Step();
+    EXPECT_EQ(y(b), -10);
+    EXPECT_EQ(y(c), -85);
+    EXPECT_EQ(y(a), -110);
+}
+
 }  // namespace sky

@@ -427,7 +427,10 @@ void NavCrowd::Update(float dt) {
         if (a->crowdIndex_ >= 0) ApplyParams(*a);
     }
     if (dt <= 0) return;
+    // Agents at rest sit this update out: it would leave them exactly as they are.
+    rest_.Park(*crowd_);
     crowd_->update(dt, nullptr);
+    rest_.Unpark(*crowd_);
     for (size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent* a = agents_[i].Get();
         if (!a || a->crowdIndex_ < 0) continue;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/navigation/detail/CrowdRest.h"
 
 namespace sky {
 
@@ -50,6 +51,7 @@ public:
     void Update(float dt);
     int agentCount() const { return static_cast<int>(agents_.size()); }
     dtCrowd* crowd() { return crowd_.get(); }
+    CrowdRest& rest() { return rest_; }
 
     // Shared with the benchmarks so a bare crowd runs with the very same settings.
     static bool InitCrowd(dtCrowd& crowd, int capacity, NavMesh& mesh);
@@ -72,6 +74,7 @@ private:
     int capacity_ = 0;
     bool waiting_ = false;
     std::vector<Ref<NavMeshAgent>> agents_;
+    CrowdRest rest_;
 };
 
 }  // namespace sky
