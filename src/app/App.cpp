@@ -144,6 +144,7 @@ void App::Draw() {
     }
     PassTimer timer(world_->frameTimings, FramePass::UI);
     if (ui_) ui_->Draw(*world_, window_->drawableWidth(), window_->drawableHeight(), renderer_.get());
+    renderer_->PresentScene();  // without a UI (else it was shown under it)
 }
 
 void App::Frame(double dt) {

@@ -13,6 +13,7 @@
 
 #include "app/UiInspector.h"
 #include "app/UiParticles.h"
+#include "app/render/BackdropFold.h"
 #include "app/render/OverlayRenderer.h"
 #include "app/render/Renderer.h"
 #include "platform/core/World.h"
@@ -32,6 +33,8 @@ constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 constexpr float kFontBakeSize = 40.0f;
 // Points of the inspector's widgets.
 constexpr float kInspectorTextSize = 16.0f;
+
+static_assert(IM_COL32_R_SHIFT == 0, "BackdropFold recolours red-lowest packed colours");
 
 ImU32 ToImColor(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
@@ -94,6 +97,13 @@ void DrawImage(ImDrawList& dl, const Mapping& m, const UIDrawItem& item, const I
     // Clockwise on screen: top-left, top-right, bottom-right, bottom-left.
     dl.AddQuadFilled(m.Point(OnQuad(item, f.x, f.yMax())), m.Point(OnQuad(item, f.xMax(), f.yMax())),
                      m.Point(OnQuad(item, f.xMax(), f.y)), m.Point(OnQuad(item, f.x, f.y)), col);
+}
+
+// An image drawn as its whole rect in one flat colour.
+bool IsPlainRect(const Image& img) {
+    if (img.type == ImageType::Filled && img.fillMethod == FillMethod::Radial360) return false;
+    const UIRect f = img.DrawFraction();
+    return f.x <= 0.0f && f.y <= 0.0f && f.xMax() >= 1.0f && f.yMax() >= 1.0f;
 }
 
 // A camera's picture over the element's quad. GL keeps the picture's rows bottom up.
@@ -226,6 +236,7 @@ struct UiRenderer::State {
     ScreenParticleList sparks;
     UiInspector inspector;
     OverlayRenderer overlay;
+    BackdropFold fold;
 };
 
 UiRenderer::UiRenderer() : state_(std::make_unique<State>()) {}
@@ -292,8 +303,11 @@ void UiRenderer::ReadToggle(World& world) {
     if (in->KeyDown("f1")) inspectorOpen_ = !inspectorOpen_;
 }
 
-void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const Renderer* renderer) {
-    if (!ready_) return;
+void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, Renderer* renderer) {
+    if (!ready_) {
+        if (renderer) renderer->PresentScene();
+        return;
+    }
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // The offscreen driver may report no size; the drawable is what we draw into.
@@ -306,6 +320,8 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const
     m.drawableHeight = static_cast<float>(drawableHeight);
     m.sx = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
     m.sy = io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.0f;
+    BackdropFold& fold = state_->fold;
+    fold.Begin(renderer && renderer->scenePending());
     if (const auto* ui = world.GetSystem<UISystem>()) {
         ImDrawList& dl = *ImGui::GetBackgroundDrawList();
         state_->items.clear();
@@ -321,12 +337,21 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const
             const Graphic* g = item.graphic.Get();
             if (!g) continue;
             if (item.clipped) dl.PushClipRect(m.Min(item.clip), m.Max(item.clip), true);
-            if (const auto* img = dynamic_cast<const Image*>(g)) {
+            const auto* img = dynamic_cast<const Image*>(g);
+            if (img && IsPlainRect(*img) && fold.TryFold(item, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight))) {
+                // Everything drawn so far is flat or the font's white: recolouring it is exact.
+                for (ImDrawVert& v : dl.VtxBuffer) v.col = BackdropFold::Recolor(v.col, item.color);
+                continue;
+            }
+            if (img) {
                 dl.PushTextureID(OverlayRenderer::FlatTexture());
                 DrawImage(dl, m, item, *img);
                 dl.PopTextureID();
             }
-            else if (const auto* raw = dynamic_cast<const RawImage*>(g)) DrawRawImage(dl, m, item, *raw, renderer);
+            else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+                fold.Block();
+                DrawRawImage(dl, m, item, *raw, renderer);
+            }
             else if (const auto* txt = dynamic_cast<const Text*>(g)) DrawText(dl, *state_->font, m, item, *txt);
             if (item.clipped) dl.PopClipRect();
         }
@@ -337,6 +362,7 @@ void UiRenderer::Draw(World& world, int drawableWidth, int drawableHeight, const
     // While the inspector has the mouse, its clicks and wheel stay out of the game.
     if (Input* in = world.GetSystem<Input>()) in->SetPointerOverOverlay(inspectorOpen_ && io.WantCaptureMouse);
     ImGui::Render();
+    if (renderer) renderer->PresentScene(fold.tint());
     state_->overlay.Draw(*ImGui::GetDrawData());
 }
 

@@ -29,8 +29,10 @@ public:
     // Draws into the current framebuffer, which is drawableWidth x drawableHeight pixels.
     // F1 on the world's Input (a key or a script's press) toggles the inspector; while
     // the inspector has the mouse, the world's Input is told so and the game gets no clicks.
-    // RawImages show the pictures `renderer` drew this frame (nothing without one).
-    void Draw(World& world, int drawableWidth, int drawableHeight, const Renderer* renderer = nullptr);
+    // RawImages show the pictures `renderer` drew this frame (nothing without one); its
+    // pending 3D picture is stretched onto the screen first, with a screen-wide backdrop
+    // folded in when one is the first thing over it that cannot be recoloured.
+    void Draw(World& world, int drawableWidth, int drawableHeight, Renderer* renderer = nullptr);
     bool inspectorOpen() const { return inspectorOpen_; }
 
 private:

@@ -74,6 +74,7 @@ private:
         const int w = window_->drawableWidth(), h = window_->drawableHeight();
         if (renderer_) renderer_->Render(city_.world(), w, h);
         if (ui_) ui_->Draw(city_.world(), w, h, renderer_.get());
+        if (renderer_) renderer_->PresentScene();  // without a UI
     }
     void StartRenderers() {
         std::string error;

@@ -25,10 +25,12 @@ void ParticleRenderer::Init() {
     glBindVertexArray(0);
 }
 
-size_t ParticleRenderer::Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
-                              const Vec3& cameraPosition, const Quat& viewRotation) {
-    const Vec3 right = viewRotation * Vec3(1, 0, 0), up = viewRotation * Vec3(0, 1, 0);
+void ParticleRenderer::Gather(const RenderRegistry& registry, const Vec3& cameraPosition, const Quat& viewRotation) {
     list_.Build(registry, cameraPosition, viewRotation * Vec3(0, 0, 1));
+}
+
+size_t ParticleRenderer::Draw(ShaderLibrary& shaders, const Mat4& viewProj, const Quat& viewRotation) {
+    const Vec3 right = viewRotation * Vec3(1, 0, 0), up = viewRotation * Vec3(0, 1, 0);
     if (list_.batches.empty() || !vao_) return 0;
     shaders.Use(ProgramId::Particle);
     glUniformMatrix4fv(shaders.Uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);

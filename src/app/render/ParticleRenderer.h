@@ -21,9 +21,12 @@ public:
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
     void Init();
-    // The draw calls it made.
-    size_t Draw(const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
-                const Vec3& cameraPosition, const Quat& viewRotation);
+    // Sorts the camera's particles into this frame's list, before anything of the camera's
+    // scene is drawn that needs to know whether particles follow.
+    void Gather(const RenderRegistry& registry, const Vec3& cameraPosition, const Quat& viewRotation);
+    bool empty() const { return list_.batches.empty(); }
+    // Draws the gathered list; the draw calls it made.
+    size_t Draw(ShaderLibrary& shaders, const Mat4& viewProj, const Quat& viewRotation);
     const ParticleList& list() const { return list_; }
 
 private:

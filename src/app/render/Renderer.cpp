@@ -48,6 +48,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(GlProfile profile, std::string& error) {
     if (!shaders_.Init(profile, error)) return false;
+    if (!sceneTarget_.Init(profile, error)) return false;
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
@@ -61,6 +62,7 @@ bool Renderer::Init(GlProfile profile, std::string& error) {
 void Renderer::Render(const World& world, int width, int height) {
     stats_ = {};
     ++frames_;
+    scenePending_ = false;
     const RenderRegistry* registry = RenderRegistry::Of(world);
     const RenderSettings* settings = registry ? RenderSettings::Of(world) : nullptr;
     cameras_.clear();
@@ -91,16 +93,44 @@ void Renderer::Render(const World& world, int width, int height) {
     glViewport(0, 0, drawWidth, drawHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera over the whole screen that clears it itself leaves no pixel of this
+    // clear showing: the software rasteriser need not write the picture twice.
+    if (!FirstCameraClearsScreen()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!registry) return;
     for (const Camera* c : cameras_)
         if (!c->targetTexture) DrawCamera(world, *c, settings, drawWidth, drawHeight);
-    if (scaled) sceneTarget_.Present(static_cast<unsigned>(screen), width, height);
+    if (scaled) {
+        scenePending_ = true;
+        screen_ = static_cast<unsigned>(screen);
+        screenWidth_ = width;
+        screenHeight_ = height;
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_);
+    }
     if (frames_ % 300 == 0) {
         meshes_.Collect();
         CollectTargets();
     }
+}
+
+bool Renderer::FirstCameraClearsScreen() const {
+    for (const Camera* c : cameras_) {
+        if (c->targetTexture) continue;
+        const ViewportRect r = c->pixelRect();
+        const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(Camera::screenWidth()) &&
+                           r.y + r.height >= static_cast<float>(Camera::screenHeight());
+        // The sky (or the colour without one) covers whatever the scene leaves uncovered.
+        return whole && (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox);
+    }
+    return false;
+}
+
+void Renderer::PresentScene(const Vec4& tint) {
+    if (!scenePending_) return;
+    scenePending_ = false;
+    sceneTarget_.Present(screen_, screenWidth_, screenHeight_, tint);
 }
 
 unsigned Renderer::TextureFor(uint64_t renderTextureId) const {
@@ -217,8 +247,10 @@ void Renderer::DrawCamera(const World& world, const Camera& camera, const Render
     DrawBatches(settings, true);
     const Quat viewRotation = camera.transform().rotation();
     const Mat4 viewProj = list_.projection * list_.view;
-    text_.Draw(world, registry, shaders_, viewProj, viewRotation);
-    stats_.drawCalls += particles_.Draw(registry, shaders_, viewProj, list_.cameraPosition, viewRotation);
+    particles_.Gather(registry, list_.cameraPosition, viewRotation);
+    // The signs' depth matters only to the particles drawn after them.
+    text_.Draw(world, registry, shaders_, viewProj, viewRotation, !particles_.empty());
+    stats_.drawCalls += particles_.Draw(shaders_, viewProj, viewRotation);
     glDisable(GL_SCISSOR_TEST);
     stats_.culled += list_.culled;
 }
@@ -274,7 +306,8 @@ void Renderer::SetFrameUniforms(ProgramId id, uint8_t lightMask, const RenderSet
     Vec4 fog(0);
     Vec3 fogColor(0);
     if (fogMode > 0) {
-        fog = Vec4(settings->fogStartDistance, settings->fogEndDistance, settings->fogDensity, 0);
+        fog = Vec4(settings->fogStartDistance, settings->fogEndDistance, settings->fogDensity,
+                   1.0f / std::max(settings->fogEndDistance - settings->fogStartDistance, 1e-3f));
         fogColor = Rgb(settings->fogColor);
     }
     glUniform4fv(shaders_.Uniform("u_fogParams"), 1, &fog[0]);

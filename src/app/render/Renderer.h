@@ -39,8 +39,14 @@ public:
 
     bool Init(GlProfile profile, std::string& error);
     // Draws into the current framebuffer of width x height pixels. Cameras with a
-    // target texture draw into their own framebuffers first.
+    // target texture draw into their own framebuffers first. Below the screen's resolution
+    // the picture waits in its own framebuffer for PresentScene (the screen's framebuffer
+    // is bound again meanwhile), so the UI can fold a screen-wide backdrop into the stretch.
     void Render(const World& world, int width, int height);
+    // Stretches the pending picture onto the screen with a flat colour laid over it (tint.a
+    // 0: none); nothing when the picture was drawn at full size or is already shown.
+    void PresentScene(const Vec4& tint = Vec4(0));
+    bool scenePending() const { return scenePending_; }
     const RenderStats& stats() const { return stats_; }
     // The share of the screen's resolution the screen's cameras draw at; 0 picks it from
     // the GL (RenderScaleFor). The UI always draws at the full size.
@@ -49,6 +55,7 @@ public:
     unsigned TextureFor(uint64_t renderTextureId) const;
 
 private:
+    bool FirstCameraClearsScreen() const;
     void DrawCamera(const World& world, const Camera& camera, const RenderSettings* settings, int width, int height);
     void DrawToTexture(const World& world, const Camera& camera, const RenderSettings* settings);
     void CollectTargets();
@@ -61,6 +68,9 @@ private:
     ShaderLibrary shaders_;
     MeshCache meshes_;
     SceneTarget sceneTarget_;
+    bool scenePending_ = false;
+    unsigned screen_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
     bool software_ = false;  // the GL rasterises on the CPU
     TextRenderer text_;
     ParticleRenderer particles_;

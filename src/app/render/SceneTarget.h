@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+#include "app/render/ShaderLibrary.h"
+#include "platform/core/Math.h"
 
 namespace sky {
 
@@ -13,12 +17,16 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
+    // Builds the stretching program; false with the reason in error.
+    bool Init(GlProfile profile, std::string& error);
     // Binds the next framebuffer of width x height (made or remade as needed); false
     // (nothing bound) when the GL cannot make one.
     bool Begin(int width, int height);
     // Stretches what was drawn since Begin onto the framebuffer screen of the given size,
-    // and binds that framebuffer again.
-    void Present(unsigned screen, int screenWidth, int screenHeight);
+    // with a flat colour laid over it (tint.a 0: none), and binds that framebuffer again.
+    // One filtered triangle over the screen: a screen-wide backdrop folded in here costs
+    // the software rasteriser no second pass over every pixel.
+    void Present(unsigned screen, int screenWidth, int screenHeight, const Vec4& tint);
 
 private:
     struct Surface {
@@ -27,6 +35,8 @@ private:
     static constexpr int kSurfaces = 2;
     void Release();
 
+    unsigned program_ = 0, tinted_ = 0, vao_ = 0;
+    int tintLocation_ = -1;
     Surface surfaces_[kSurfaces];
     int current_ = 0;
     int width_ = 0, height_ = 0;

@@ -189,7 +189,7 @@ void TextRenderer::AddLabel3D(const TextLabel3D& l, const Vec3& cameraRight, con
 }
 
 void TextRenderer::Draw(const World& world, const RenderRegistry& registry, ShaderLibrary& shaders,
-                        const Mat4& viewProj, const Quat& viewRotation) {
+                        const Mat4& viewProj, const Quat& viewRotation, bool writeDepth) {
     if (!ready()) return;
     const Vec3 cameraRight = viewRotation * Vec3(1, 0, 0), cameraUp = viewRotation * Vec3(0, 1, 0);
     // Distance along the view axis up to a constant, which is all the order needs.
@@ -231,13 +231,15 @@ void TextRenderer::Draw(const World& world, const RenderRegistry& registry, Shad
     const auto count = static_cast<GLsizei>(vertices_.size());
     glDrawArrays(GL_TRIANGLES, 0, count);
     glDisable(GL_BLEND);
-    // Then their solid parts into depth alone, so what is drawn later (particles) goes
-    // behind a sign in front of it and over one behind it.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
-    glUniform1f(shaders.Uniform("u_alphaCut"), 0.5f);
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (writeDepth) {
+        // Then their solid parts into depth alone, so what is drawn later (particles) goes
+        // behind a sign in front of it and over one behind it.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUniform1f(shaders.Uniform("u_alphaCut"), 0.5f);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

@@ -29,8 +29,9 @@ public:
     // Without a readable font file the labels are skipped (one warning), nothing else.
     void Init();
     bool ready() const { return texture_ != 0; }
+    // writeDepth: the solid parts also go into depth (a second pass), for what is drawn later.
     void Draw(const World& world, const RenderRegistry& registry, ShaderLibrary& shaders, const Mat4& viewProj,
-              const Quat& viewRotation);
+              const Quat& viewRotation, bool writeDepth);
 
 private:
     void AddLabel3D(const TextLabel3D& label, const Vec3& cameraRight, const Vec3& cameraUp);
