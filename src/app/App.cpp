@@ -281,7 +281,12 @@ int App::RunBenchmark() {
 
 int App::Run() {
     if (int code = Start(); code >= 0) return code;
-    if (!options_.scriptPath.empty()) return RunScript();
+    if (!options_.scriptPath.empty()) {
+        // A script first brings the game to the view worth timing (past the start's dialogs).
+        const int code = RunScript();
+        if (code != 0 || !options_.benchmarkFrames || quitRequested()) return code;
+        return RunBenchmark();
+    }
     if (options_.benchmarkFrames) return RunBenchmark();
     return RunFrames();
 }

@@ -46,7 +46,6 @@ bool AppOptions::Validate(std::string& error) const {
                 "to draw without a display)";
     else if (benchmarkFrames && (*benchmarkFrames <= 0 || *benchmarkFrames > kMaxFrames))
         error = "--benchmark-frames must be 1 to " + maxFrames;
-    else if (benchmarkFrames && !scriptPath.empty()) error = "--benchmark-frames and --script do not mix";
     else if (!ParseSimulatedAdsMode(ads, mode)) error = "--ads must be fill, nofill or fail (not \"" + ads + "\")";
     else if (dataDir && dataDir->empty()) error = "--data-dir needs a directory name";
     else if (!(hookWatchdogMs >= 0 && hookWatchdogMs <= 60000))

@@ -26,7 +26,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     cli.add_option("--ads", o.ads, "Simulated ad network: fill (default), nofill (no load fills) or fail (no show displays)");
     cli.add_option("--hook-watchdog-ms", o.hookWatchdogMs,
                    "Log any component hook that runs longer than this many ms (default 0: off)");
-    auto* benchOpt = cli.add_option("--benchmark-frames", benchmark, "Time N frames, print the frame rate and exit");
+    auto* benchOpt = cli.add_option("--benchmark-frames", benchmark, "Time N frames (after --script, when given), print the frame rate and exit");
     cli.add_flag("--autoplay", o.autoplay, "Let the game play itself headless, checking itself every frame");
     auto* minutesOpt = cli.add_option("--minutes", minutes, "Simulated minutes of --autoplay (default 5)");
     cli.add_option("--report", o.reportPath, "Write the autoplay progression, a line per minute, as CSV");

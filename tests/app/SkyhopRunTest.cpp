@@ -140,6 +140,26 @@ TEST(Skyhop, ScriptStepsDumpsAndFinds) {
     EXPECT_TRUE(playerHead) << r.out;
 }
 
+// The script takes the game past the start's dialogs; the frames timed come after it.
+TEST(Skyhop, ABenchmarkAfterAScriptTimesTheViewTheScriptLeft) {
+    std::string dir = ScratchDir();
+    WriteFile(dir + "/pass.jsonl", std::string(kPassStartScreens) + "{\"dump\": \"ready\"}\n");
+    RunResult r = RunSkyhop("--headless --data-dir '" + dir + "/data' --script '" + dir +
+                            "/pass.jsonl' --benchmark-frames 7");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const size_t dump = r.out.find("{\"dump\":\"ready\"");
+    const size_t bench = r.out.find("benchmark: 7 frames");
+    ASSERT_NE(dump, std::string::npos) << r.out;
+    ASSERT_NE(bench, std::string::npos) << r.out;
+    EXPECT_LT(dump, bench);
+    EXPECT_NE(r.out.find("\"player\""), std::string::npos) << "the dump ran on the real city";
+
+    WriteFile(dir + "/bad.jsonl", "{\"no-such-command\": 1}\n");
+    RunResult bad = RunSkyhop("--headless --script '" + dir + "/bad.jsonl' --benchmark-frames 7");
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_EQ(bad.out.find("benchmark:"), std::string::npos) << "a failed script times nothing";
+}
+
 // What is on screen, as the automation reads it and clicks it.
 TEST(Skyhop, DumpListsTheLabelsAndButtonsOnScreen) {
     std::string dir = ScratchDir();
