@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -8,6 +9,11 @@
 #include "platform/core/Log.h"
 
 namespace sky {
+
+size_t detail::NewSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 namespace {
 World* g_current = nullptr;
 }

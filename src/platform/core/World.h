@@ -21,6 +21,17 @@ using SceneBuilder = std::function<void(World&)>;
 // An object template: builds a subtree under parent (may be null) and returns its root.
 using Template = std::function<GameObject*(World&, GameObject* parent)>;
 
+namespace detail {
+// A dense number per system type, handed out on first use: the systems are looked up
+// many times a frame, and an index costs nothing where hashing the type's name did.
+size_t NewSystemSlot();
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NewSystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 // One running game: the scene's objects, the frame driver, time, randomness,
 // routines, delayed calls and the engine systems.
 class World {
@@ -130,14 +141,16 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         s->world = this;
-        systemsByType_[std::type_index(typeid(T))] = s.get();
+        const size_t slot = detail::SystemSlot<T>();
+        if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = s.get();
         systems_.push_back(std::move(s));
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        auto it = systemsByType_.find(std::type_index(typeid(T)));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = detail::SystemSlot<T>();
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
 
     // Internal, used by GameObject and Component.
@@ -205,7 +218,7 @@ private:
 
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    std::vector<WorldSystem*> systemsBySlot_;  // by detail::SystemSlot
 
     std::string sceneName_;
     SceneBuilder lastBuilder_;
