@@ -1,6 +1,6 @@
 #include "bonuses/BonusRotator.h"
 
-#include "platform/animation/SameBits.h"
+#include "platform/core/SameBits.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

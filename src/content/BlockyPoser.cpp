@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/animation/Animator.h"
-#include "platform/animation/SameBits.h"
+#include "platform/core/SameBits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/World.h"

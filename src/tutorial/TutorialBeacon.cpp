@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation/SameBits.h"
+#include "platform/core/SameBits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/Log.h"

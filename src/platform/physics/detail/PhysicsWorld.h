@@ -14,6 +14,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -45,8 +46,6 @@ constexpr uint64_t kControllerKey = 2ull << 62;
 constexpr float kFriction = 0.6f;
 
 bool SameDesc(const ColliderShapeDesc& a, const ColliderShapeDesc& b);
-inline bool SameBits(float a, float b) { return compat::bit_cast<uint32_t>(a) == compat::bit_cast<uint32_t>(b); }
-inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 inline int SafeLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
 struct MeshStorage {
