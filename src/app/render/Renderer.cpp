@@ -151,31 +151,9 @@ unsigned Renderer::TextureFor(uint64_t renderTextureId) const {
 
 void Renderer::DeleteSurfaces(Target& t) {
     for (Surface& s : t.surfaces) {
-        if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
-        if (s.color) glDeleteTextures(1, &s.color);
-        if (s.depth) glDeleteRenderbuffers(1, &s.depth);
-        s = {};
+        s.Release();
+        s.drawnFrame = -1;
     }
-}
-
-bool Renderer::CreateSurface(Surface& s, int width, int height) {
-    glGenTextures(1, &s.color);
-    glBindTexture(GL_TEXTURE_2D, s.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenRenderbuffers(1, &s.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &s.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void Renderer::DrawToTexture(const World& world, const Camera& camera, const RenderSettings* settings) {
@@ -186,7 +164,7 @@ void Renderer::DrawToTexture(const World& world, const Camera& camera, const Ren
         t.width = picture.width();
         t.height = picture.height();
         for (Surface& surface : t.surfaces)
-            if (!CreateSurface(surface, t.width, t.height)) {
+            if (!surface.Create(t.width, t.height)) {
                 DeleteSurfaces(t);
                 return;
             }

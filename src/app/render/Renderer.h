@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/ColorDepthSurface.h"
 #include "app/render/DrawList.h"
 #include "app/render/MeshCache.h"
 #include "app/render/ParticleRenderer.h"
@@ -87,8 +88,7 @@ private:
     // frames' lag on a preview goes unseen.
     static constexpr int kSurfaces = 4;
     static constexpr int kShownLag = 2;
-    struct Surface {
-        unsigned fbo = 0, color = 0, depth = 0;
+    struct Surface : ColorDepthSurface {
         int64_t drawnFrame = -1;
     };
     struct Target {
@@ -97,7 +97,6 @@ private:
         int width = 0, height = 0;
         int64_t lastFrame = 0;
     };
-    static bool CreateSurface(Surface& s, int width, int height);
     static void DeleteSurfaces(Target& t);
     std::unordered_map<uint64_t, Target> targets_;
     int64_t frames_ = 0;

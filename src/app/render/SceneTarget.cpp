@@ -63,12 +63,7 @@ bool SceneTarget::Init(GlProfile profile, std::string& error) {
 }
 
 void SceneTarget::Release() {
-    for (Surface& s : surfaces_) {
-        if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
-        if (s.color) glDeleteTextures(1, &s.color);
-        if (s.depth) glDeleteRenderbuffers(1, &s.depth);
-        s = {};
-    }
+    for (Surface& s : surfaces_) s.Release();
     width_ = height_ = 0;
 }
 
@@ -77,23 +72,7 @@ bool SceneTarget::Begin(int width, int height) {
     if (width != width_ || height != height_ || !surfaces_[0].fbo) {
         Release();
         for (Surface& s : surfaces_) {
-            glGenTextures(1, &s.color);
-            glBindTexture(GL_TEXTURE_2D, s.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glGenRenderbuffers(1, &s.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-            glBindRenderbuffer(GL_RENDERBUFFER, 0);
-            glGenFramebuffers(1, &s.fbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            if (!s.Create(width, height)) {
                 Release();
                 return false;
             }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/render/ColorDepthSurface.h"
 #include "app/render/ShaderLibrary.h"
 #include "platform/core/Math.h"
 
@@ -29,9 +30,7 @@ public:
     void Present(unsigned screen, int screenWidth, int screenHeight, const Vec4& tint);
 
 private:
-    struct Surface {
-        unsigned fbo = 0, color = 0, depth = 0;
-    };
+    using Surface = ColorDepthSurface;
     static constexpr int kSurfaces = 2;
     void Release();
 
