@@ -21,8 +21,8 @@ void AudioClips::RegisterRecipe(std::string name, std::vector<SynthRecipe> layer
 
 void AudioClips::RegisterGameSounds() {
     for (const auto& sound : GameSounds()) {
-        RegisterRecipe(sound.name, sound.layers);
-        recipes_[sound.name].fromSoundBook = true;
+        clips_.erase(sound.name);
+        recipes_[sound.name] = Recipe{sound.layers, true};
     }
 }
 

@@ -13,11 +13,7 @@ bool RoofTrip::InReach(const Climber::Roof& roof) const {
 bool RoofTrip::Wants(PlayContext& c, const Climber::Roof& roof) {
     if (climbing_) return true;
     if (resting(c.seconds) || !InReach(roof)) return false;
-    if (c.seconds - askedAt_ >= askEverySeconds) {
-        askedAt_ = c.seconds;
-        wish_ = c.random.Chance(goChance);
-    }
-    return wish_;
+    return wish_.Ask(c.seconds, c.random, goChance, askEverySeconds);
 }
 
 RoofTrip::Result RoofTrip::Climb(PlayContext& c, const Climber::Roof& roof) {
@@ -28,7 +24,7 @@ RoofTrip::Result RoofTrip::Climb(PlayContext& c, const Climber::Roof& roof) {
     }
     if (c.seconds - startedAt_ > giveUpSeconds || climber_.failedSeries() >= maxFailedSeries) {
         climbing_ = false;
-        wish_ = false;
+        wish_.Drop();
         restUntil_ = c.seconds + restSeconds;
         c.pilot.Halt();
         return Result::GaveUp;
@@ -38,7 +34,7 @@ RoofTrip::Result RoofTrip::Climb(PlayContext& c, const Climber::Roof& roof) {
 
 void RoofTrip::Forget() {
     climbing_ = false;
-    askedAt_ = -1e9;
+    wish_.Forget();
     restUntil_ = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/autoplay/steps/Climber.h"
+#include "app/autoplay/steps/SeededWish.h"
 
 namespace sky {
 
@@ -31,8 +32,7 @@ public:
     void Forget();
 
 private:
-    bool wish_ = false;
-    double askedAt_ = -1e9;
+    SeededWish wish_;
     bool climbing_ = false;
     double startedAt_ = 0;
     double restUntil_ = 0;

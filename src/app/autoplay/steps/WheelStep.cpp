@@ -27,11 +27,8 @@ LuckSpinManager* WheelStep::Wheel(PlayContext& c) {
 
 bool WheelStep::Wished(PlayContext& c, LuckSpinManager& wheel) {
     if (wheel.isCooldown || wheel.isSpinning || wheel.isAdPending) return false;
-    if (c.seconds - askedAt_ >= askEverySeconds) {
-        askedAt_ = c.seconds;
-        wish_ = c.random.Chance(spinChance);
-    }
-    return wish_ && wheel.mainMenuSpinButton && PlayContext::Shown(&wheel.mainMenuSpinButton->gameObject());
+    return wish_.Ask(c.seconds, c.random, spinChance, askEverySeconds) && wheel.mainMenuSpinButton &&
+           PlayContext::Shown(&wheel.mainMenuSpinButton->gameObject());
 }
 
 bool WheelStep::Wants(PlayContext& c) {
@@ -61,7 +58,7 @@ void WheelStep::Answer(PlayContext& c, LuckSpinManager& wheel) {
         ++spins_;
         c.pilot.Click(c.world, spin);
     } else {
-        wish_ = false;  // spun, or nothing to spin: asked again later
+        wish_.Drop();  // spun, or nothing to spin: asked again later
         c.pilot.Click(c.world, PathOf(wheel.luckSpinExitButton));
     }
     patience_.Again(c.seconds, 0.8);
@@ -83,7 +80,7 @@ void WheelStep::Act(PlayContext& c) {
 void WheelStep::OnRelaunch() {
     wheel_ = {};
     searched_ = false;
-    askedAt_ = -1e9;
+    wish_.Forget();
     opening_ = 0;
     patience_.Reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/autoplay/PolicyStep.h"
 #include "app/autoplay/steps/Patience.h"
+#include "app/autoplay/steps/SeededWish.h"
 #include "platform/core/Object.h"
 
 namespace sky {
@@ -30,8 +31,7 @@ private:
 
     Ref<LuckSpinManager> wheel_;
     bool searched_ = false;
-    bool wish_ = false;
-    double askedAt_ = -1e9;
+    SeededWish wish_;
     bool spunThisOpening_ = false;
     uint64_t opening_ = 0;
     int spins_ = 0;
